@@ -1,0 +1,38 @@
+# Sourced by scripts/run, scripts/test and scripts/bench: installs the Debian
+# packages the build needs, and only those that are missing.
+
+TILVANE_PACKAGES=(
+    cmake g++ qt6-base-dev qt6-tools-dev qt6-documentation-tools libgl-dev
+    libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth
+)
+# Only the tests need these: the emulator checks, the C compile checks and the fuzzers.
+TILVANE_TEST_PACKAGES=(gcc-arm-none-eabi libmgba-dev clang libclang-rt-14-dev)
+
+ensure_packages() {
+    local missing=()
+    local p
+    for p in "$@"; do
+        if ! dpkg -s "$p" 2>/dev/null | grep -q '^Status: install ok installed'; then
+            missing+=("$p")
+        fi
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if command -v sudo >/dev/null 2>&1; then
+            sudo=(sudo)
+        else
+            echo "These packages are missing; install them as root:" >&2
+            echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
+            exit 1
+        fi
+    fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+}
+
+tilvane_jobs() {
+    nproc 2>/dev/null || echo 2
+}
