@@ -40,7 +40,9 @@ void CTextBuffer::AppendDecimal(int64_t value) {
     text.append(digits, result.ptr);
 }
 
-void CTextBuffer::AppendHex4(uint32_t value) { PutHex4(Extend(6), value); }
+void CTextBuffer::AppendHex4(uint32_t value) {
+    PutHex4(Extend(6), value);
+}
 
 char* CTextBuffer::Extend(size_t count) {
     const size_t start = text.size();

@@ -71,13 +71,14 @@ void AppendSpriteData(CTextBuffer& out, const Sprite& sprite) {
     for (int ty = 0; ty < tilesDown; ++ty) {
         for (int tx = 0; tx < tilesAcross; ++tx) {
             for (int row = 0; row < kTileSide; ++row) {
-                const uint8_t* q = &pixels[static_cast<size_t>((ty * kTileSide + row) * side +
-                                                               tx * kTileSide)];
+                const uint8_t* q =
+                    &pixels[static_cast<size_t>((ty * kTileSide + row) * side + tx * kTileSide)];
                 if (sixteen) {
                     put(q[0] | q[1] << 4 | q[2] << 8 | static_cast<uint32_t>(q[3]) << 12);
                     put(q[4] | q[5] << 4 | q[6] << 8 | static_cast<uint32_t>(q[7]) << 12);
                 } else {
-                    for (int i = 0; i < kTileSide; i += 2) put(q[i] | static_cast<uint32_t>(q[i + 1]) << 8);
+                    for (int i = 0; i < kTileSide; i += 2)
+                        put(q[i] | static_cast<uint32_t>(q[i + 1]) << 8);
                 }
             }
         }

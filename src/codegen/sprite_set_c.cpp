@@ -50,8 +50,8 @@ void AppendInfoRecord(CTextBuffer& out, const Sprite& sprite, int64_t tile) {
         shape1 = ShapeAt(*row).shape1;
         shape2 = ShapeAt(*row).shape2;
     }
-    const int64_t fields[] = {sprite.GetBank(), tile, sprite.GetWidth(), sprite.GetHeight(),
-                              shape1, shape2};
+    const int64_t fields[] = {sprite.GetBank(),   tile,   sprite.GetWidth(),
+                              sprite.GetHeight(), shape1, shape2};
     out.Append('{');
     for (size_t i = 0; i < std::size(fields); ++i) {
         if (i > 0) out.Append(',');

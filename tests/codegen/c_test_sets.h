@@ -29,7 +29,6 @@ inline Sprite MakeSprite(int width, int height, bool sixteenColours, const std::
                          int bank = 0) {
     Sprite s;
     s.SetSize(width, height);
-    s.SetBank(bank);
     s.SetColourMode(sixteenColours);
     s.SetBank(sixteenColours ? bank : 0);
     s.SetName(name);

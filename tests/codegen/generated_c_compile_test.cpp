@@ -38,8 +38,9 @@ std::vector<GeneratedSet> MakeSets() {
     std::vector<GeneratedSet> sets;
     sets.push_back({"ships", "ship", {"MY_SHIP"}, MakeShipsSet()});
 
-    SpriteSet wide = MakeSet(false, {MakeSprite(16, 16, false, "hero 2"), MakeSprite(8, 8, false, "2nd"),
-                                     MakeSprite(64, 32, false, "_boss"), MakeSprite(8, 32, false, "")});
+    SpriteSet wide =
+        MakeSet(false, {MakeSprite(16, 16, false, "hero 2"), MakeSprite(8, 8, false, "2nd"),
+                        MakeSprite(64, 32, false, "_boss"), MakeSprite(8, 32, false, "")});
     for (int i = 0; i < wide.Count(); ++i) FillRandomly(wide.At(i), random, 256);
     wide.palette = MakeInitialPalette();
     sets.push_back({"Gfx256", "sprites", {"HERO_2", "_2ND", "BOSS"}, wide});
@@ -48,7 +49,8 @@ std::vector<GeneratedSet> MakeSets() {
     std::vector<std::string> identifiers;
     for (int i = 0; i < kShapeCount; ++i) {
         const SpriteShape& shape = ShapeAt(i);
-        Sprite s = MakeSprite(shape.width, shape.height, true, "shape " + std::string(shape.label), i);
+        Sprite s =
+            MakeSprite(shape.width, shape.height, true, "shape " + std::string(shape.label), i);
         FillRandomly(s, random, 16);
         every.Append(s);
         identifiers.push_back("SHAPE_" + std::string(shape.label));
@@ -109,7 +111,9 @@ protected:
     std::vector<std::string> files;
 };
 
-TEST_F(GeneratedC, CompilesQuietlyAsC99) { CompileEach("gcc -std=c99 -Wall -Wextra -pedantic"); }
+TEST_F(GeneratedC, CompilesQuietlyAsC99) {
+    CompileEach("gcc -std=c99 -Wall -Wextra -pedantic");
+}
 
 TEST_F(GeneratedC, HeaderCompilesQuietlyAsCpp) {
     for (size_t i = 1; i < files.size(); i += 2)

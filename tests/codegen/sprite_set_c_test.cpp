@@ -1,3 +1,5 @@
+#include "codegen/sprite_set_c.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "codegen/c_test_sets.h"
-#include "codegen/sprite_set_c.h"
 #include "support/failing_stream.h"
 #include "support/temp_dir.h"
 
@@ -15,10 +16,10 @@ namespace tilvane {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::Not;
 using testing::MakeSet;
 using testing::MakeShipsSet;
 using testing::MakeSprite;
+using ::testing::Not;
 using testing::ReadFileBytes;
 using testing::Settings;
 using testing::TempDir;
@@ -65,9 +66,10 @@ TEST(SpriteSetC, WorkedExampleMatchesTheFixturesByteForByte) {
     EXPECT_TRUE(result.namesChanged);
     EXPECT_EQ(ReadFileBytes(dir.File("ships.h")), ReadFileBytes(kFixtures + "ships.h"));
     EXPECT_EQ(ReadFileBytes(dir.File("ships.c")), ReadFileBytes(kFixtures + "ships.c"));
-    EXPECT_EQ(SpriteSetCMessages(result),
-              (std::vector<Message>{{"Some sprite names were changed\nto make them valid identifiers.",
-                                     "Notice", MessageIcon::Notice}}));
+    EXPECT_EQ(
+        SpriteSetCMessages(result),
+        (std::vector<Message>{{"Some sprite names were changed\nto make them valid identifiers.",
+                               "Notice", MessageIcon::Notice}}));
 }
 
 TEST(SpriteSetC, TwoHundredFiftySixColours) {
@@ -91,9 +93,11 @@ TEST(SpriteSetC, TwoHundredFiftySixColours) {
     EXPECT_THAT(header, HasSubstr("#define OBJ_PAL256 1\n\n"));
     EXPECT_THAT(header, HasSubstr("#define OBJ_DATA_LEN 160\n"
                                   "extern const unsigned short Obj_data[160];\n"));
-    EXPECT_THAT(header, HasSubstr("#define OBJ_NO 2\nextern const GFXInfoType Obj_info[OBJ_NO];\n"));
+    EXPECT_THAT(header,
+                HasSubstr("#define OBJ_NO 2\nextern const GFXInfoType Obj_info[OBJ_NO];\n"));
     const std::string source = FormatSpriteSetSource(set, settings);
-    EXPECT_THAT(source, HasSubstr("const unsigned short Obj_data[160]=\n{\n/* Object 1 */\n0x3412,"));
+    EXPECT_THAT(source,
+                HasSubstr("const unsigned short Obj_data[160]=\n{\n/* Object 1 */\n0x3412,"));
     EXPECT_THAT(source, HasSubstr("const GFXInfoType Obj_info[2]=\n{\n"
                                   "/* Object 1 */\n{0,0,16,16,0,1},\n"
                                   "/* Object 2 */\n{0,8,8,8,0,0},\n};\n"));
@@ -101,10 +105,10 @@ TEST(SpriteSetC, TwoHundredFiftySixColours) {
 
 TEST(SpriteSetC, SixteenColourTilesRunLeftToRightThenDown) {
     Sprite s = MakeSprite(16, 16, true);
-    s.SetPixel(0, 0, 1);    // top left
-    s.SetPixel(15, 0, 2);   // top right, last pixel of its row
-    s.SetPixel(0, 8, 3);    // bottom left
-    s.SetPixel(9, 15, 4);   // bottom right, last row
+    s.SetPixel(0, 0, 1);   // top left
+    s.SetPixel(15, 0, 2);  // top right, last pixel of its row
+    s.SetPixel(0, 8, 3);   // bottom left
+    s.SetPixel(9, 15, 4);  // bottom right, last row
     const std::string data = FormatSpriteData(s);
     const auto values = Values(data);
     ASSERT_EQ(values.size(), 64u);
@@ -132,8 +136,8 @@ TEST(SpriteSetC, PaletteColoursKeepFiveBitsAComponent) {
     set.palette[0] = {33, 0, 63};
     set.palette[7] = {23, 4, 5};
     set.palette[255] = {31, 31, 31};
-    const std::string palette = Between(FormatSpriteSetSource(set, Settings("", "a", "a")),
-                                        "_pal[256]=\n{\n", "};");
+    const std::string palette =
+        Between(FormatSpriteSetSource(set, Settings("", "a", "a")), "_pal[256]=\n{\n", "};");
     const auto lines = Lines(palette);
     ASSERT_EQ(lines.size(), 32u);
     EXPECT_EQ(lines[0], "0x7c01, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x0000, 0x1497,");
@@ -176,10 +180,12 @@ TEST(SpriteIdentifier, NamesBecomeIdentifiers) {
         const char* identifier;
         bool changed;
     } cases[] = {
-        {"_hero", "HERO", true},   {"hero 2", "HERO_2", true}, {"a-b", "AB", true},
-        {"boss_1", "BOSS_1", false}, {"", "", false},          {"___", "", true},
-        {"2nd", "_2ND", true},     {"_2nd", "_2ND", true},     {" x", "_X", true},
-        {"a__b_", "A__B_", false}, {"Ship", "SHIP", false},    {"\xC3\xA9t\xC3\xA9", "T", true},
+        {"_hero", "HERO", true}, {"hero 2", "HERO_2", true},
+        {"a-b", "AB", true},     {"boss_1", "BOSS_1", false},
+        {"", "", false},         {"___", "", true},
+        {"2nd", "_2ND", true},   {"_2nd", "_2ND", true},
+        {" x", "_X", true},      {"a__b_", "A__B_", false},
+        {"Ship", "SHIP", false}, {"\xC3\xA9t\xC3\xA9", "T", true},
         {"-", "", true},
     };
     for (const auto& c : cases) {
@@ -208,7 +214,8 @@ TEST(SpriteSetC, NameLinesCountFromZeroAndObjectsFromOne) {
     const SpriteSet unnamed = MakeSet(true, {MakeSprite(8, 8, true), MakeSprite(8, 8, true, "__")});
     const std::string bare = FormatSpriteSetHeader(unnamed, settings).text;
     EXPECT_THAT(bare, Not(HasSubstr("Sprite names")));
-    EXPECT_THAT(bare, HasSubstr("extern const unsigned short a_data[32];\n\n#ifndef GFXINFOTYPE\n"));
+    EXPECT_THAT(bare,
+                HasSubstr("extern const unsigned short a_data[32];\n\n#ifndef GFXINFOTYPE\n"));
 }
 
 TEST(COutputFiles, DirectoryOfPath) {
@@ -246,8 +253,9 @@ TEST(SpriteSetC, HeaderThatCannotBeCreatedGivesNoNoticeAndTheSourceIsWritten) {
     EXPECT_FALSE(result.namesChanged);
     EXPECT_FALSE(std::filesystem::exists(dir.File("ships.h")));
     EXPECT_EQ(ReadFileBytes(dir.File("ships.c")), ReadFileBytes(kFixtures + "ships.c"));
-    EXPECT_EQ(SpriteSetCMessages(result),
-              (std::vector<Message>{{"Failed to create header file", "Error", MessageIcon::Error}}));
+    EXPECT_EQ(
+        SpriteSetCMessages(result),
+        (std::vector<Message>{{"Failed to create header file", "Error", MessageIcon::Error}}));
 }
 
 TEST(SpriteSetC, WriteFailingMidwayIsReportedAndKeepsTheOldFile) {
@@ -255,15 +263,17 @@ TEST(SpriteSetC, WriteFailingMidwayIsReportedAndKeepsTheOldFile) {
         TempDir dir;
         const auto settings = Settings(dir.Path().string() + "/", "ships", "ship");
         WriteFileBytes(dir.File("ships" + extension), "previous");
-        const SpriteSetCResult result = WriteSpriteSetC(MakeShipsSet(), settings, FailFor(extension, 100));
+        const SpriteSetCResult result =
+            WriteSpriteSetC(MakeShipsSet(), settings, FailFor(extension, 100));
         EXPECT_EQ(ReadFileBytes(dir.File("ships" + extension)), "previous");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2)
             << "no temporary file is left";
         const bool header = extension == ".h";
         EXPECT_EQ(result.HeaderWritten(), !header);
         EXPECT_EQ(result.SourceWritten(), header);
-        std::vector<Message> expected{{header ? "Failed to write header file" : "Failed to write source file",
-                                       "Error", MessageIcon::Error}};
+        std::vector<Message> expected{
+            {header ? "Failed to write header file" : "Failed to write source file", "Error",
+             MessageIcon::Error}};
         if (!header) {
             expected.push_back({"Some sprite names were changed\nto make them valid identifiers.",
                                 "Notice", MessageIcon::Notice});
@@ -276,9 +286,10 @@ TEST(SpriteSetC, MissingFolderCreatesNeitherFile) {
     TempDir dir;
     const auto settings = Settings(dir.Path().string() + "/no/such/", "ships", "ship");
     const SpriteSetCResult result = WriteSpriteSetC(MakeShipsSet(), settings);
-    EXPECT_EQ(SpriteSetCMessages(result),
-              (std::vector<Message>{{"Failed to create header file", "Error", MessageIcon::Error},
-                                    {"Failed to create source file", "Error", MessageIcon::Error}}));
+    EXPECT_EQ(
+        SpriteSetCMessages(result),
+        (std::vector<Message>{{"Failed to create header file", "Error", MessageIcon::Error},
+                              {"Failed to create source file", "Error", MessageIcon::Error}}));
 }
 
 }  // namespace

@@ -117,9 +117,9 @@ TEST(GenerateSpriteSetC, MessagesFollowTheFileOrderThenTheNotice) {
     s.view.messages.clear();
     s.ws.cSource.directory = dir.File("missing") + "/";
     s.ws.GenerateSpriteSetC();
-    EXPECT_EQ(s.view.messages,
-              (std::vector<Message>{{"Failed to create header file", "Error", MessageIcon::Error},
-                                    {"Failed to create source file", "Error", MessageIcon::Error}}));
+    EXPECT_EQ(s.view.messages, (std::vector<Message>{
+                                   {"Failed to create header file", "Error", MessageIcon::Error},
+                                   {"Failed to create source file", "Error", MessageIcon::Error}}));
 }
 
 }  // namespace
