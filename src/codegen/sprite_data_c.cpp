@@ -14,10 +14,19 @@ constexpr size_t kValueChars = 7;  // "0x1234,"
 // A size that is not a multiple of 8 (only from a damaged file) is covered by
 // whole tiles, padded with colour 0, so the length constants always match
 // the values written.
+struct TileGrid {
+    int across;
+    int down;
+};
+
+TileGrid TilesOf(const Sprite& sprite) {
+    return {(sprite.GetWidth() + kTileSide - 1) / kTileSide,
+            (sprite.GetHeight() + kTileSide - 1) / kTileSide};
+}
+
 int TileCount(const Sprite& sprite) {
-    const int across = (sprite.GetWidth() + kTileSide - 1) / kTileSide;
-    const int down = (sprite.GetHeight() + kTileSide - 1) / kTileSide;
-    return across * down;
+    const TileGrid tiles = TilesOf(sprite);
+    return tiles.across * tiles.down;
 }
 
 }  // namespace
@@ -66,10 +75,9 @@ void AppendSpriteData(CTextBuffer& out, const Sprite& sprite) {
         }
     };
 
-    const int tilesAcross = (width + kTileSide - 1) / kTileSide;
-    const int tilesDown = (height + kTileSide - 1) / kTileSide;
-    for (int ty = 0; ty < tilesDown; ++ty) {
-        for (int tx = 0; tx < tilesAcross; ++tx) {
+    const TileGrid tiles = TilesOf(sprite);
+    for (int ty = 0; ty < tiles.down; ++ty) {
+        for (int tx = 0; tx < tiles.across; ++tx) {
             for (int row = 0; row < kTileSide; ++row) {
                 const uint8_t* q =
                     &pixels[static_cast<size_t>((ty * kTileSide + row) * side + tx * kTileSide)];
