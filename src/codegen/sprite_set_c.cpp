@@ -1,0 +1,172 @@
+#include "codegen/sprite_set_c.h"
+
+#include <cstdint>
+#include <iterator>
+
+#include "core/colour.h"
+#include "core/sprite_shape.h"
+
+namespace tilvane {
+
+namespace {
+
+constexpr std::string_view kInfoType =
+    "typedef struct\n"
+    "    {\n"
+    "    int pal;\n"
+    "    int tile;\n"
+    "    int width;\n"
+    "    int height;\n"
+    "    int shape1;\n"
+    "    int shape2;\n"
+    "    } GFXInfoType;\n"
+    "\n";
+
+constexpr std::string_view kCppOpen = "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n";
+constexpr std::string_view kCppClose = "#ifdef __cplusplus\n}\n#endif\n\n";
+
+int64_t DataLength(const SpriteSet& spriteSet) {
+    int64_t length = 0;
+    for (int i = 0; i < spriteSet.Count(); ++i) length += SpriteValueCount(spriteSet.At(i));
+    return length;
+}
+
+// A component above 31 (only from a damaged file) would spill into its
+// neighbour's bits or bit 15; the screen shows its low five bits, so does the GBA.
+GbaColour OutputColour(const PaletteEntry& entry) {
+    return ToGbaColour({entry.red & 31, entry.green & 31, entry.blue & 31});
+}
+
+void AppendObjectComment(CTextBuffer& out, int number) {
+    out.Append("/* Object ");
+    out.AppendDecimal(number);
+    out.Append(" */\n");
+}
+
+void AppendInfoRecord(CTextBuffer& out, const Sprite& sprite, int64_t tile) {
+    int shape1 = 0;
+    int shape2 = 0;
+    if (const auto row = FindShape(sprite.GetWidth(), sprite.GetHeight())) {
+        shape1 = ShapeAt(*row).shape1;
+        shape2 = ShapeAt(*row).shape2;
+    }
+    const int64_t fields[] = {sprite.GetBank(),   tile,   sprite.GetWidth(),
+                              sprite.GetHeight(), shape1, shape2};
+    out.Append('{');
+    for (size_t i = 0; i < std::size(fields); ++i) {
+        if (i > 0) out.Append(',');
+        out.AppendDecimal(fields[i]);
+    }
+    out.Append("},\n");
+}
+
+}  // namespace
+
+SpriteSetHeaderText FormatSpriteSetHeader(const SpriteSet& spriteSet,
+                                          const CSourceSettings& settings) {
+    const std::string fileUpper = UpperCased(settings.fileName);
+    const std::string arrayUpper = UpperCased(settings.arrayName);
+    const std::string& array = settings.arrayName;
+    const int64_t dataLength = DataLength(spriteSet);
+
+    CTextBuffer out;
+    SpriteSetHeaderText header;
+    out.Append("#ifndef " + fileUpper + "_H\n#define " + fileUpper + "_H\n\n");
+    out.Append(kCppOpen);
+    out.Append("#define " + arrayUpper + "_PAL256 ");
+    out.AppendDecimal(spriteSet.is16Colour == 1 ? 0 : 1);
+    out.Append("\n\nextern const unsigned short " + array + "_pal[256];\n");
+    out.Append("#define " + arrayUpper + "_DATA_LEN ");
+    out.AppendDecimal(dataLength);
+    out.Append("\nextern const unsigned short " + array + "_data[");
+    out.AppendDecimal(dataLength);
+    out.Append("];\n\n");
+
+    bool anyName = false;
+    for (int i = 0; i < spriteSet.Count(); ++i) {
+        const SpriteIdentifier id = MakeSpriteIdentifier(spriteSet.At(i).GetName());
+        header.namesChanged = header.namesChanged || id.changed;
+        if (id.identifier.empty()) continue;
+        if (!anyName) out.Append("/* Sprite names\n*/\n");
+        anyName = true;
+        out.Append("#define " + id.identifier + " ");
+        out.AppendDecimal(i);
+        out.Append('\n');
+    }
+    if (anyName) out.Append('\n');
+
+    out.Append("#ifndef GFXINFOTYPE\n#define GFXINFOTYPE\n\n");
+    out.Append("/* Remember to add 512 to tile no when using bitmapped modes\n*/\n");
+    out.Append(kInfoType);
+    out.Append("#endif\n\n");
+    out.Append("#define " + arrayUpper + "_NO ");
+    out.AppendDecimal(spriteSet.Count());
+    out.Append("\nextern const GFXInfoType " + array + "_info[" + arrayUpper + "_NO];\n\n");
+    out.Append(kCppClose);
+    out.Append("#endif\n");
+    header.text = std::move(out).Text();
+    return header;
+}
+
+std::string FormatSpriteSetSource(const SpriteSet& spriteSet, const CSourceSettings& settings) {
+    const std::string& array = settings.arrayName;
+    const int64_t dataLength = DataLength(spriteSet);
+
+    CTextBuffer out;
+    // Data at 7 characters a value and one line break per 8, plus a little
+    // for the framing and about 60 characters a sprite for comments and info.
+    out.Reserve(static_cast<size_t>(dataLength) * 7 + static_cast<size_t>(dataLength) / 8 +
+                static_cast<size_t>(spriteSet.Count()) * 64 + 2560);
+
+    out.Append(kInfoType);
+    out.Append("const unsigned short " + array + "_pal[256]=\n{\n");
+    for (int k = 0; k < kPaletteSize; ++k) {
+        out.AppendHex4(OutputColour(spriteSet.palette[static_cast<size_t>(k)]));
+        out.Append(',');
+        out.Append(k % 8 == 7 ? '\n' : ' ');
+    }
+    out.Append("};\n\n");
+
+    out.Append("const unsigned short " + array + "_data[");
+    out.AppendDecimal(dataLength);
+    out.Append("]=\n{\n");
+    for (int i = 0; i < spriteSet.Count(); ++i) {
+        AppendObjectComment(out, i + 1);
+        AppendSpriteData(out, spriteSet.At(i));
+        out.Append('\n');
+    }
+    out.Append("};\n\n");
+
+    out.Append("const GFXInfoType " + array + "_info[");
+    out.AppendDecimal(spriteSet.Count());
+    out.Append("]=\n{\n");
+    int64_t tile = 0;
+    for (int i = 0; i < spriteSet.Count(); ++i) {
+        AppendObjectComment(out, i + 1);
+        AppendInfoRecord(out, spriteSet.At(i), tile);
+        tile += SpriteTileUnits(spriteSet.At(i));
+    }
+    out.Append("};\n");
+    return std::move(out).Text();
+}
+
+SpriteSetCResult WriteSpriteSetC(const SpriteSet& spriteSet, const CSourceSettings& settings,
+                                 const TempStreamOpener& open) {
+    const SpriteSetHeaderText header = FormatSpriteSetHeader(spriteSet, settings);
+    const std::string source = FormatSpriteSetSource(spriteSet, settings);
+    SpriteSetCResult result;
+    result.files = WriteCFiles(settings, header.text, source, open);
+    result.namesChanged = result.HeaderWritten() && header.namesChanged;
+    return result;
+}
+
+std::vector<Message> SpriteSetCMessages(const SpriteSetCResult& result) {
+    std::vector<Message> messages = CFileFailureMessages(result.files);
+    if (result.namesChanged) {
+        messages.push_back({"Some sprite names were changed\nto make them valid identifiers.",
+                            "Notice", MessageIcon::Notice});
+    }
+    return messages;
+}
+
+}  // namespace tilvane

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "codegen/c_output_files.h"
+#include "codegen/sprite_data_c.h"
+#include "codegen/sprite_identifier.h"
+#include "core/atomic_file.h"
+#include "core/c_source_settings.h"
+#include "core/message.h"
+#include "core/sprite_set.h"
+
+namespace tilvane {
+
+// How writing a sprite set's C output went.
+struct SpriteSetCResult {
+    CFileOutcomes files;
+    // Some sprite name was changed to make its identifier; set only when the
+    // header was written.
+    bool namesChanged = false;
+
+    bool HeaderWritten() const { return files.header == WriteOutcome::Written; }
+    bool SourceWritten() const { return files.source == WriteOutcome::Written; }
+};
+
+// The header text, and whether some sprite name had to change on the way.
+struct SpriteSetHeaderText {
+    std::string text;
+    bool namesChanged = false;
+};
+
+// The header: include guard, palette and data declarations, a #define per
+// usable sprite name, the GFXInfoType structure and the info declaration.
+SpriteSetHeaderText FormatSpriteSetHeader(const SpriteSet& spriteSet,
+                                          const CSourceSettings& settings);
+// The source: the structure again, the 256 palette colours, every sprite's
+// tile data and one info record per sprite.
+std::string FormatSpriteSetSource(const SpriteSet& spriteSet, const CSourceSettings& settings);
+
+// Writes directory + fileName + ".h" and then ".c", each replacing the old
+// file only once it is wholly written. open is for tests.
+SpriteSetCResult WriteSpriteSetC(const SpriteSet& spriteSet, const CSourceSettings& settings,
+                                 const TempStreamOpener& open = {});
+
+// What to tell the user, in order: a header failure, a source failure, then
+// the notice that names were changed.
+std::vector<Message> SpriteSetCMessages(const SpriteSetCResult& result);
+
+}  // namespace tilvane

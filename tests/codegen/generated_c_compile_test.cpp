@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "codegen/c_test_sets.h"
+#include "codegen/sprite_set_c.h"
+#include "core/sprite_shape.h"
+#include "support/temp_dir.h"
+
+namespace tilvane {
+namespace {
+
+using testing::MakeSet;
+using testing::MakeShipsSet;
+using testing::MakeSprite;
+using testing::ReadFileBytes;
+using testing::TempDir;
+using testing::WriteFileBytes;
+
+struct GeneratedSet {
+    std::string fileName;
+    std::string arrayName;
+    std::vector<std::string> identifiers;  // the sprite name constants the header must give
+    SpriteSet set;
+};
+
+void FillRandomly(Sprite& sprite, std::minstd_rand& random, int colours) {
+    for (int y = 0; y < sprite.GetHeight(); ++y)
+        for (int x = 0; x < sprite.GetWidth(); ++x)
+            sprite.SetPixel(x, y, static_cast<int>(random() % static_cast<unsigned>(colours)));
+}
+
+std::vector<GeneratedSet> MakeSets() {
+    std::minstd_rand random(7);
+    std::vector<GeneratedSet> sets;
+    sets.push_back({"ships", "ship", {"MY_SHIP"}, MakeShipsSet()});
+
+    SpriteSet wide =
+        MakeSet(false, {MakeSprite(16, 16, false, "hero 2"), MakeSprite(8, 8, false, "2nd"),
+                        MakeSprite(64, 32, false, "_boss"), MakeSprite(8, 32, false, "")});
+    for (int i = 0; i < wide.Count(); ++i) FillRandomly(wide.At(i), random, 256);
+    wide.palette = MakeInitialPalette();
+    sets.push_back({"Gfx256", "sprites", {"HERO_2", "_2ND", "BOSS"}, wide});
+
+    SpriteSet every = MakeSet(true, {});
+    std::vector<std::string> identifiers;
+    for (int i = 0; i < kShapeCount; ++i) {
+        const SpriteShape& shape = ShapeAt(i);
+        Sprite s =
+            MakeSprite(shape.width, shape.height, true, "shape " + std::string(shape.label), i);
+        FillRandomly(s, random, 16);
+        every.Append(s);
+        identifiers.push_back("SHAPE_" + std::string(shape.label));
+        identifiers.back()[identifiers.back().find('x')] = 'X';
+    }
+    every.palette = MakeInitialPalette();
+    sets.push_back({"all_shapes", "tiles16", identifiers, every});
+    return sets;
+}
+
+// A file of the user's game that includes the header and uses what it declares.
+std::string UserFile(const GeneratedSet& g) {
+    const std::string upper = UpperCased(g.arrayName);
+    std::string text = "#include \"" + g.fileName + ".h\"\n\n";
+    text += "const GFXInfoType* FirstInfo(void) { return &" + g.arrayName + "_info[0]; }\n";
+    text += "unsigned short LastValue(void) { return " + g.arrayName + "_data[" + upper +
+            "_DATA_LEN - 1]; }\n";
+    text += "unsigned short White(void) { return " + g.arrayName + "_pal[1]; }\n";
+    text += "int Counted(void) { return " + upper + "_NO + " + upper + "_PAL256";
+    for (const auto& id : g.identifiers) text += " + " + id;
+    text += "; }\n";
+    return text;
+}
+
+// Runs the command; fails the test on a non-zero status or any diagnostic.
+void ExpectQuietCompile(const std::string& command, const TempDir& dir) {
+    const std::string log = dir.File("compiler.log");
+    const int status = std::system((command + " 2>'" + log + "' >&2").c_str());
+    const std::string output = ReadFileBytes(log);
+    EXPECT_EQ(status, 0) << command << "\n" << output;
+    EXPECT_EQ(output, "") << command;
+}
+
+bool HaveCommand(const std::string& name) {
+    return std::system(("command -v " + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+class GeneratedC : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const GeneratedSet& g : MakeSets()) {
+            const SpriteSetCResult result =
+                WriteSpriteSetC(g.set, {dir.Path().string() + "/", g.fileName, g.arrayName});
+            ASSERT_TRUE(result.HeaderWritten() && result.SourceWritten()) << g.fileName;
+            const std::string user = dir.File("use_" + g.fileName + ".c");
+            WriteFileBytes(user, UserFile(g));
+            files.push_back(dir.File(g.fileName + ".c"));
+            files.push_back(user);
+        }
+    }
+
+    void CompileEach(const std::string& compiler) {
+        for (const std::string& file : files)
+            ExpectQuietCompile(compiler + " -c '" + file + "' -o '" + file + ".o'", dir);
+    }
+
+    TempDir dir;
+    std::vector<std::string> files;
+};
+
+TEST_F(GeneratedC, CompilesQuietlyAsC99) {
+    CompileEach("gcc -std=c99 -Wall -Wextra -pedantic");
+}
+
+TEST_F(GeneratedC, HeaderCompilesQuietlyAsCpp) {
+    for (size_t i = 1; i < files.size(); i += 2)
+        ExpectQuietCompile("g++ -x c++ -std=c++17 -Wall -Wextra -pedantic -c '" + files[i] +
+                               "' -o '" + files[i] + ".o'",
+                           dir);
+}
+
+TEST_F(GeneratedC, CompilesQuietlyForTheGba) {
+    if (!HaveCommand("arm-none-eabi-gcc")) GTEST_SKIP() << "arm-none-eabi-gcc is not installed";
+    CompileEach("arm-none-eabi-gcc -mthumb -mcpu=arm7tdmi -Wall -Wextra");
+}
+
+}  // namespace
+}  // namespace tilvane
