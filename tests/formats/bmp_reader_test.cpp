@@ -5,10 +5,12 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "formats/bmp_fixture_pattern.h"
+#include "support/recording_view.h"
 #include "support/temp_dir.h"
 
 namespace tilvane {
@@ -58,6 +60,10 @@ struct ReadableCase {
     int height;
     int colours;  // entries the file holds
 };
+
+void PrintTo(const ReadableCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 class ReadableFixture : public ::testing::TestWithParam<ReadableCase> {};
 
@@ -236,6 +242,27 @@ TEST(BmpReader, EmptyImageReadsAsEmpty) {
     EXPECT_EQ(reader.BitmapHeight(), 3);
     EXPECT_EQ(reader.PaletteCount(), 256);
     EXPECT_EQ(reader.BitmapPixel(0, 0), 0);
+}
+
+TEST(BmpReader, AFileReadIsImportedThroughTheWorkspace) {
+    BmpReader reader;
+    ASSERT_TRUE(reader.Read(FixturePath("v5_4bit_16x16.bmp")).success);
+    testing::StartedWorkspace f;
+    f.view.onImport = [&](ImportRequest& request) {
+        request.settings.importMultiple = true;
+        request.settings.intoPalette = 1;
+        request.bitmap = &reader;
+        return true;
+    };
+    f.ws.ImportBitmap();
+    ASSERT_EQ(f.ws.spriteSet.Count(), 5);
+    for (int k = 0; k < 4; ++k)
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(f.ws.spriteSet.At(1 + k).GetPixel(x, y),
+                          FixturePixel(k % 2 * 8 + x, k / 2 * 8 + y, 4, 16));
+    const BitmapColour c = FixtureColour(3);
+    EXPECT_EQ(f.ws.spriteSet.palette[19], (PaletteEntry{c.red >> 3, c.green >> 3, c.blue >> 3}));
 }
 
 }  // namespace
