@@ -36,8 +36,11 @@ void AppendSprite(std::string& out, const Sprite& sprite) {
     }
 }
 
+// A line cannot hold a line feed, and the reader refuses a zero byte in one.
 std::string_view TrailerText(const std::string& text) {
-    return std::string_view(text).substr(0, text.find('\n')).substr(0, kLongestTrailerText);
+    const std::string_view whole(text);
+    return whole.substr(0, whole.find_first_of(std::string_view("\n\0", 2)))
+        .substr(0, kLongestTrailerText);
 }
 
 SpriteSetBody Damaged(std::string reason) {
@@ -157,6 +160,10 @@ SpriteSetBody ReadSpriteSetBody(ByteReader& reader) {
             // Stopped by the length limit with bytes still to come, or by the end.
             return Damaged(reader.Remaining() > 0 ? "a C output line is too long" : ends);
         }
+        // Folders and C names never hold a zero byte, but every sprite record
+        // does: one here means the count left records unread.
+        if (line.text.find('\0') != std::string::npos)
+            return Damaged("its C output lines hold binary data");
         *text = std::move(line.text);
     }
     if (reader.Remaining() != 0) return Damaged("bytes follow its last line");

@@ -23,8 +23,9 @@ inline constexpr int kMaxSpriteSetCount = 65536;
 inline constexpr size_t kMaxSpriteSetFileBytes = size_t{512} * 1024 * 1024;
 
 // The whole file: header, palette, count, mode, every sprite's record and the
-// three C output lines. Each text is written up to its first zero byte (a
-// name) or line feed (a C output text), as far as a reader can read it back.
+// three C output lines. Only what the reader reads back is written: a name up
+// to its first zero byte, a C output text up to its first zero byte or line
+// feed and at most 2046 bytes of it.
 std::string FormatSpriteSetFile(const SpriteSet& set, const CSourceSettings& cSource);
 // The same bytes into an open binary stream; the stream's state tells of errors.
 void WriteSpriteSetFile(std::ostream& out, const SpriteSet& set, const CSourceSettings& cSource);
@@ -53,7 +54,8 @@ struct SpriteSetBody {
 
 // Reads everything after an accepted header into a new document. Refuses a
 // count, size, bank or mode out of range, a name without its end, a file that
-// ends early and bytes after the last line. Palette components keep their low
+// ends early, a C output line holding a zero byte (records the count left
+// unread) and bytes after the last line. Palette components keep their low
 // five bits and 16-colour pixels their low four, as the GBA reads them.
 SpriteSetBody ReadSpriteSetBody(ByteReader& reader);
 
