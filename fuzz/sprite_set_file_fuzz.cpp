@@ -12,7 +12,9 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-bool EndsInCarriageReturn(const std::string& text) { return !text.empty() && text.back() == '\r'; }
+bool EndsInCarriageReturn(const std::string& text) {
+    return !text.empty() && text.back() == '\r';
+}
 
 }  // namespace
 
@@ -30,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 e.blue <= 31);
     for (int i = 0; i < set.Count(); ++i) {
         const Sprite& s = set.At(i);
-        Require(s.GetWidth() >= 1 && s.GetWidth() <= 64 && s.GetHeight() >= 1 && s.GetHeight() <= 64);
+        Require(s.GetWidth() >= 1 && s.GetWidth() <= 64 && s.GetHeight() >= 1 &&
+                s.GetHeight() <= 64);
         Require(s.GetBank() >= 0 && s.GetBank() <= 15);
         for (int y = 0; y < Sprite::kBlockSide; ++y)
             for (int x = 0; x < Sprite::kBlockSide; ++x) {

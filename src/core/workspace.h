@@ -89,8 +89,8 @@ public:
     void DeleteAll();
 
     // The sprite set file (defined in formats/workspace_files.cpp). Both set
-    // filePath to path first; a refused load or a failed save changes nothing
-    // else and leaves any file at path as it was.
+    // filePath to path first. A refused load changes nothing else; a failed
+    // save leaves any file at path as it was.
     void SaveSpriteSet(const std::string& path);
     void LoadSpriteSet(const std::string& path);
     // Opens the stream that Save writes the temporary file through; empty for

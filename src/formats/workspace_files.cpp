@@ -27,6 +27,13 @@ std::string VersionText(const std::string& programVersion) {
 
 void Workspace::SaveSpriteSet(const std::string& path) {
     filePath = path;
+    // A file the loader would refuse is no save at all.
+    if (spriteSet.Count() > kMaxSpriteSetCount) {
+        view->ShowMessage(ErrorMessage("This sprite set has more than " +
+                                       std::to_string(kMaxSpriteSetCount) +
+                                       " sprites\nand cannot be saved."));
+        return;
+    }
     // The temporary file comes first: a path that cannot be created must fail
     // before the Store changes the set.
     AtomicFile file;

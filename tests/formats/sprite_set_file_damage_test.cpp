@@ -13,7 +13,8 @@ using testing::WriteFileBytes;
 
 std::string Int32Bytes(int32_t value) {
     std::string out;
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF));
     return out;
 }
 
@@ -63,7 +64,8 @@ std::vector<Variant> DamagedVariants() {
         v.push_back({"prefix " + std::to_string(length), good.substr(0, length), length >= 22});
     for (int32_t count : {0, -1, 1, 3, 65537, 0x7FFFFFFF, static_cast<int32_t>(0x80000000)})
         v.push_back({"count " + std::to_string(count), WithInt32(good, kCount, count)});
-    for (int32_t mode : {2, -1}) v.push_back({"set mode " + std::to_string(mode), WithInt32(good, kMode, mode)});
+    for (int32_t mode : {2, -1})
+        v.push_back({"set mode " + std::to_string(mode), WithInt32(good, kMode, mode)});
     for (int32_t side : {0, 65, -1, 0x40000000}) {
         v.push_back({"width " + std::to_string(side), WithInt32(good, kWidthA, side)});
         v.push_back({"height " + std::to_string(side), WithInt32(good, kHeightA, side)});
@@ -73,13 +75,16 @@ std::vector<Variant> DamagedVariants() {
         bytes[kModeA] = mode;
         v.push_back({"sprite mode " + std::to_string(static_cast<uint8_t>(mode)), bytes});
     }
-    for (int32_t bank : {16, -1}) v.push_back({"bank " + std::to_string(bank), WithInt32(good, kBankA, bank)});
+    for (int32_t bank : {16, -1})
+        v.push_back({"bank " + std::to_string(bank), WithInt32(good, kBankA, bank)});
     v.push_back({"last image past the end", WithInt32(WithInt32(good, kWidthB, 64), kHeightB, 64)});
     v.push_back({"name running to the end", good.substr(0, kNameB) + "zz\nf\na\n"});
     for (const std::string& extra : {std::string("x"), std::string("\n"), std::string(1, '\0')})
         v.push_back({"bytes left over", good + extra});
-    v.push_back({"zero byte in a C line", good.substr(0, kTrailer) + std::string("d\0/\nf\na\n", 8)});
-    v.push_back({"C line too long", good.substr(0, kTrailer) + std::string(3000, 'd') + "\nf\na\n"});
+    v.push_back(
+        {"zero byte in a C line", good.substr(0, kTrailer) + std::string("d\0/\nf\na\n", 8)});
+    v.push_back(
+        {"C line too long", good.substr(0, kTrailer) + std::string(3000, 'd') + "\nf\na\n"});
     return v;
 }
 
@@ -129,10 +134,15 @@ struct Snapshot {
     int currentObject, objectCount, foreground, background, paletteNumber, shapeIndex;
 
     explicit Snapshot(const Workspace& ws)
-        : set(ws.spriteSet), cSource(ws.cSource), pixels(ws.editBuffer.Pixels()),
-          bufferPalette(ws.editBuffer.Palette()), currentObject(ws.currentObject),
-          objectCount(ws.objectCount), foreground(ws.foregroundNumber),
-          background(ws.backgroundNumber), paletteNumber(ws.paletteNumber),
+        : set(ws.spriteSet),
+          cSource(ws.cSource),
+          pixels(ws.editBuffer.Pixels()),
+          bufferPalette(ws.editBuffer.Palette()),
+          currentObject(ws.currentObject),
+          objectCount(ws.objectCount),
+          foreground(ws.foregroundNumber),
+          background(ws.backgroundNumber),
+          paletteNumber(ws.paletteNumber),
           shapeIndex(ws.shapeIndex) {}
     friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };

@@ -9,22 +9,27 @@ namespace {
 
 std::string Int32Bytes(int32_t value) {
     std::string out;
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF));
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<char>((static_cast<uint32_t>(value) >> (8 * i)) & 0xFF));
     return out;
 }
 
-Sprite MakeSprite(int width, int height, bool sixteen, int bank, const std::string& name, int seed) {
+Sprite MakeSprite(int width, int height, bool sixteen, int bank, const std::string& name,
+                  int seed) {
     Sprite s;
     s.SetColourMode(sixteen);
     s.SetBank(bank);
     s.SetSize(width, height);
     s.SetName(name);
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) s.SetPixel(x, y, (x * 7 + y * 13 + seed) & (sixteen ? 0x0F : 0xFF));
+        for (int x = 0; x < width; ++x)
+            s.SetPixel(x, y, (x * 7 + y * 13 + seed) & (sixteen ? 0x0F : 0xFF));
     return s;
 }
 
-SpriteSetReadResult Read(std::string_view bytes) { return ReadSpriteSetFile(bytes); }
+SpriteSetReadResult Read(std::string_view bytes) {
+    return ReadSpriteSetFile(bytes);
+}
 
 TEST(SpriteSetFile, InitialSetIsTheWorkedExampleByteForByte) {
     const std::string bytes = FormatSpriteSetFile(SpriteSet::MakeInitial(), {});
@@ -34,9 +39,10 @@ TEST(SpriteSetFile, InitialSetIsTheWorkedExampleByteForByte) {
     expected += std::string(12, '\0');
     for (int i = 0; i < 3; ++i) expected += Int32Bytes(31);
     EXPECT_EQ(bytes.substr(0, expected.size()), expected);
-    EXPECT_EQ(bytes.substr(22 + 24, 12), Int32Bytes(23) + Int32Bytes(4) + Int32Bytes(5)) << "entry 2";
+    EXPECT_EQ(bytes.substr(22 + 24, 12), Int32Bytes(23) + Int32Bytes(4) + Int32Bytes(5))
+        << "entry 2";
 
-    std::string tail = Int32Bytes(1) + Int32Bytes(1);               // count, 16-colour mode
+    std::string tail = Int32Bytes(1) + Int32Bytes(1);                // count, 16-colour mode
     tail += Int32Bytes(8) + Int32Bytes(8) + '\x01' + Int32Bytes(0);  // width, height, mode, bank
     tail += '\0';                                                    // the empty name
     tail += std::string(64, '\0') + "\n\n\n";
@@ -52,7 +58,8 @@ TEST(SpriteSetFile, RecordOfA16x8SpriteNamedAb) {
     EXPECT_EQ(bytes.size(), 22u + 3072 + 8 + 144 + std::string("dir/\nfile\narr\n").size());
     EXPECT_EQ(record.substr(0, 13), Int32Bytes(16) + Int32Bytes(8) + '\x01' + Int32Bytes(5));
     EXPECT_EQ(record.substr(13, 3), std::string("ab\0", 3));
-    EXPECT_EQ(static_cast<uint8_t>(record[16 + 1 * 16 + 2]), set.At(0).GetPixel(2, 1)) << "row by row";
+    EXPECT_EQ(static_cast<uint8_t>(record[16 + 1 * 16 + 2]), set.At(0).GetPixel(2, 1))
+        << "row by row";
     EXPECT_EQ(bytes.substr(22 + 3072 + 8 + 144), "dir/\nfile\narr\n");
 }
 
@@ -65,7 +72,8 @@ TEST_P(RoundTrip, GivesBackPaletteModeSpritesAndCTexts) {
     set.is16Colour = sixteen ? 1 : 0;
     set.palette[7] = {1, 2, 3};
     set.Append(MakeSprite(8, 8, sixteen, sixteen ? 15 : 0, "", 0));
-    set.Append(MakeSprite(64, 64, sixteen, sixteen ? 3 : 0, "a longer name with spaces \xc3\xa9", 9));
+    set.Append(
+        MakeSprite(64, 64, sixteen, sixteen ? 3 : 0, "a longer name with spaces \xc3\xa9", 9));
     set.Append(MakeSprite(16, 8, sixteen, 0, "ab", 4));
     Sprite odd = MakeSprite(3, 5, sixteen, sixteen ? 7 : 0, "odd", 2);
     odd.SetPixel(40, 40, 9);  // outside the image: not written
@@ -138,7 +146,8 @@ TEST(SpriteSetFile, HeaderVerdicts) {
     // line is what the next read gets.
     EXPECT_EQ(Read("%$TLX_FILE$%" + std::string(80, ' ') + "\n0001\n0.2\n" + body).status,
               SpriteSetReadStatus::NotSpriteSetFile);
-    const SpriteSetReadResult split = Read("%$TLX_FILE$%\n" + std::string(79, '0') + "0.7\n" + body);
+    const SpriteSetReadResult split =
+        Read("%$TLX_FILE$%\n" + std::string(79, '0') + "0.7\n" + body);
     EXPECT_EQ(split.status, SpriteSetReadStatus::NewerVersion);
     EXPECT_EQ(split.detail, "0.7");
 }
@@ -152,13 +161,10 @@ TEST(ByteReaderLines, LimitAndLineEndsInThatOrder) {
         std::string rest;
     };
     const Case cases[] = {
-        {"abc\ndef", 79, "abc", true, "def"},
-        {"abc\r\ndef", 79, "abc", true, "def"},
+        {"abc\ndef", 79, "abc", true, "def"}, {"abc\r\ndef", 79, "abc", true, "def"},
         {"abc\r\r\n", 79, "abc\r", true, ""},  // one carriage return only
-        {"abc", 79, "abc", false, ""},
-        {"abc\r", 79, "abc", false, ""},
-        {"\n\n", 79, "", true, "\n"},
-        {"abcdef\n", 3, "abc", false, "def\n"},
+        {"abc", 79, "abc", false, ""},        {"abc\r", 79, "abc", false, ""},
+        {"\n\n", 79, "", true, "\n"},         {"abcdef\n", 3, "abc", false, "def\n"},
         {"ab\ncd", 3, "ab", true, "cd"},
     };
     for (const Case& c : cases) {
@@ -195,15 +201,16 @@ TEST(SpriteSetFile, WriterWritesOnlyWhatReadsBack) {
     SpriteSet set = SpriteSet::MakeInitial();
     set.At(0).SetName(std::string("ab\0cd", 5));
     const std::string longDirectory = std::string(3000, 'd');
-    const SpriteSetReadResult read = Read(
-        FormatSpriteSetFile(set, {longDirectory, "two\nlines", std::string("nul\0x", 5)}));
+    const SpriteSetReadResult read =
+        Read(FormatSpriteSetFile(set, {longDirectory, "two\nlines", std::string("nul\0x", 5)}));
     ASSERT_EQ(read.status, SpriteSetReadStatus::Loaded) << read.detail;
     EXPECT_EQ(read.document.set.At(0).GetName(), "ab");
     EXPECT_EQ(read.document.cSource.directory, longDirectory.substr(0, 2046));
     EXPECT_EQ(read.document.cSource.fileName, "two");
     EXPECT_EQ(read.document.cSource.arrayName, "nul");
 
-    const std::string plain = FormatSpriteSetFile(SpriteSet::MakeInitial(), {std::string(2046, 'x'), "f", "a"});
+    const std::string plain =
+        FormatSpriteSetFile(SpriteSet::MakeInitial(), {std::string(2046, 'x'), "f", "a"});
     EXPECT_EQ(Read(plain).document.cSource.directory, std::string(2046, 'x'));
 }
 

@@ -83,7 +83,7 @@ TEST(WorkspaceFiles, LoadRefreshesTheWorkspaceInOrder) {
         "EnablePaletteControls off",
         "SetColourNumberRange 255",
         "EnableDeleteCurrent on",
-        "ReadControls",  // ChangeColourNumbers
+        "ReadControls",    // ChangeColourNumbers
         "SetNameText s0",  // EditSprite
         "WriteControls",
     };
@@ -180,9 +180,11 @@ TEST(WorkspaceFiles, UnwritableFolderOrFileKeepsThePreviousFile) {
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     started.ws.SaveSpriteSet(path);
     ExpectOneError(started.view, "Failed to open file");
-    std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 
-    std::filesystem::permissions(dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(
+        dir.Path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
     started.view.messages.clear();
     started.ws.SaveSpriteSet(path);
     ExpectOneError(started.view, "Failed to open file");
@@ -201,12 +203,25 @@ TEST(WorkspaceFiles, SaveFailingMidwayKeepsThePreviousFileByteForByte) {
             return std::make_unique<testing::FailingStream>(limit);
         };
         started.ws.SaveSpriteSet(path);
-        ExpectOneError(started.view,
-                       "Failed to write file.\nThe sprite set was not saved; any file\nalready there is "
-                       "unchanged.");
+        ExpectOneError(
+            started.view,
+            "Failed to write file.\nThe sprite set was not saved; any file\nalready there is "
+            "unchanged.");
         EXPECT_EQ(ReadFileBytes(path), previous) << limit;
         EXPECT_EQ(EntriesIn(dir.Path()), 1u) << limit;
     }
+}
+
+TEST(WorkspaceFiles, SetTooLargeToLoadBackIsNotSaved) {
+    TempDir dir;
+    StartedWorkspace started;
+    started.ws.spriteSet.InsertAt(0, kMaxSpriteSetCount, started.ws.spriteSet.MakeBlankSprite());
+    const std::string path = dir.File("set.tlx");
+    WriteFileBytes(path, "previous");
+    started.ws.SaveSpriteSet(path);
+    ExpectOneError(started.view,
+                   "This sprite set has more than 65536 sprites\nand cannot be saved.");
+    EXPECT_EQ(ReadFileBytes(path), "previous");
 }
 
 TEST(WorkspaceFiles, LoadRefusalsChangeNothingButThePath) {
@@ -222,7 +237,8 @@ TEST(WorkspaceFiles, LoadRefusalsChangeNothingButThePath) {
         {dir.File("folder.tlx"), "Failed to open file"},
         {dir.File("empty.tlx"), "Not a Tilvane Sprite File!"},
         {dir.File("foreign.tlx"), "Not a Tilvane Sprite File!"},
-        {dir.File("newer.tlx"), "Cannot load this file.\nYou need at least version 0.5\nof this software"},
+        {dir.File("newer.tlx"),
+         "Cannot load this file.\nYou need at least version 0.5\nof this software"},
     };
     for (const auto& [path, text] : cases) {
         StartedWorkspace started;
