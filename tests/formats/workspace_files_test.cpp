@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -232,7 +233,15 @@ TEST(WorkspaceFiles, LoadRefusalsChangeNothingButThePath) {
     WriteFileBytes(dir.File("empty.tlx"), "");
     WriteFileBytes(dir.File("foreign.tlx"), "BM this is a bitmap\n");
     std::filesystem::create_directory(dir.File("folder.tlx"));
+    ASSERT_EQ(::mkfifo(dir.File("pipe.tlx").c_str(), 0600), 0);
+    // Sparse, so the size is there without the bytes.
+    WriteFileBytes(dir.File("huge.tlx"), "%$TLX_FILE$%\n0001\n0.2\n");
+    std::filesystem::resize_file(dir.File("huge.tlx"), kMaxSpriteSetFileBytes + 1);
     const std::pair<std::string, std::string> cases[] = {
+        {dir.File("pipe.tlx"), "Failed to open file"},
+        {dir.File("huge.tlx"),
+         "This sprite set file is damaged (it is larger than 512 MB).\nIt cannot be loaded; the "
+         "sprite set has not been changed."},
         {dir.File("missing.tlx"), "Failed to open file"},
         {dir.File("folder.tlx"), "Failed to open file"},
         {dir.File("empty.tlx"), "Not a Tilvane Sprite File!"},
