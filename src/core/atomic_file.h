@@ -19,6 +19,33 @@ enum class WriteOutcome {
 // a failing stream here.
 using TempStreamOpener = std::function<std::unique_ptr<std::ostream>(const std::string& tempPath)>;
 
+// A whole-file write in two steps, so a caller can learn that the target cannot
+// be created before it changes anything: Open makes the temporary file beside
+// the target, Commit fills it and renames it over the target. A file opened
+// and never committed is removed; the target is then left alone.
+class AtomicFile {
+  public:
+    AtomicFile() = default;
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    // Creates the temporary file for path; false when it cannot be made, when
+    // path is a folder, or when an existing file at path may not be written.
+    bool Open(const std::string& path, const TempStreamOpener& open = {});
+    // Writes every byte, flushes, syncs and renames over the target. On any
+    // failure the temporary file is removed and the target stays as it was.
+    // CannotCreate when Open has not succeeded.
+    WriteOutcome Commit(std::string_view bytes);
+
+  private:
+    void Discard();
+
+    std::string target;
+    std::string temp;
+    std::unique_ptr<std::ostream> out;
+};
+
 // Writes bytes to path through a temporary file in the same folder, renamed
 // over path only once every byte is written and flushed. On any failure the
 // temporary file is removed and whatever was at path stays as it was.

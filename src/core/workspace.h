@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/atomic_file.h"
 #include "core/c_source_settings.h"
 #include "core/colour.h"
 #include "core/edit_buffer.h"
@@ -87,9 +88,14 @@ public:
     void DeleteCurrent();
     void DeleteAll();
 
-    // The sprite set file (defined in formats/workspace_files.cpp).
+    // The sprite set file (defined in formats/workspace_files.cpp). Both set
+    // filePath to path first. A refused load changes nothing else; a failed
+    // save leaves any file at path as it was.
     void SaveSpriteSet(const std::string& path);
     void LoadSpriteSet(const std::string& path);
+    // Opens the stream that Save writes the temporary file through; empty for
+    // a plain file. Tests put a failing stream here.
+    TempStreamOpener saveStreamOpener;
 
     // C output of the set (defined in codegen/workspace_c_output.cpp).
     void GenerateSpriteSetC();

@@ -56,5 +56,42 @@ TEST(AtomicFile, WriteFailingMidwayLeavesTheOldFileByteForByte) {
     }
 }
 
+TEST(AtomicFile, OpenedButNeverCommittedLeavesTheTargetAlone) {
+    TempDir dir;
+    const std::string target = dir.File("set.tlx");
+    WriteFileBytes(target, "keep me");
+    {
+        AtomicFile file;
+        ASSERT_TRUE(file.Open(target));
+        EXPECT_EQ(EntriesIn(dir.Path()), 2u) << "the temporary file exists once opened";
+    }
+    EXPECT_EQ(ReadFileBytes(target), "keep me");
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+    AtomicFile never;
+    EXPECT_EQ(never.Commit("x"), WriteOutcome::CannotCreate);
+}
+
+TEST(AtomicFile, RefusesAFolderAndAFileUnderAFile) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("folder"));
+    WriteFileBytes(dir.File("plain"), "p");
+    AtomicFile file;
+    EXPECT_FALSE(file.Open(dir.File("folder")));
+    EXPECT_FALSE(file.Open(dir.File("plain/set.tlx")));
+    EXPECT_EQ(WriteFileAtomically(dir.File("folder"), "x"), WriteOutcome::CannotCreate);
+    EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder")));
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+}
+
+TEST(AtomicFile, ReadOnlyTargetIsNotReplaced) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only files";
+    TempDir dir;
+    const std::string target = dir.File("set.tlx");
+    WriteFileBytes(target, "read only");
+    std::filesystem::permissions(target, std::filesystem::perms::owner_read);
+    EXPECT_EQ(WriteFileAtomically(target, "new"), WriteOutcome::CannotCreate);
+    EXPECT_EQ(ReadFileBytes(target), "read only");
+}
+
 }  // namespace
 }  // namespace tilvane

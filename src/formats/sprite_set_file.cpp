@@ -1,0 +1,200 @@
+#include "formats/sprite_set_file.h"
+
+#include <cstdint>
+
+namespace tilvane {
+
+namespace {
+
+// A line longer than this would be split by the reader's 2047-character limit,
+// which counts the line feed.
+constexpr size_t kLongestTrailerText = kTrailerLineChars - 1;
+constexpr int kHighestBank = kBankCount - 1;
+
+void AppendInt32(std::string& out, int32_t value) {
+    const auto bits = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFFu));
+}
+
+void AppendLine(std::string& out, std::string_view text) {
+    out.append(text);
+    out.push_back('\n');
+}
+
+void AppendSprite(std::string& out, const Sprite& sprite) {
+    AppendInt32(out, sprite.GetWidth());
+    AppendInt32(out, sprite.GetHeight());
+    out.push_back(sprite.Is16Colour() ? 1 : 0);
+    AppendInt32(out, sprite.GetBank());
+    const std::string& name = sprite.GetName();
+    out.append(name, 0, name.find('\0'));
+    out.push_back('\0');
+    const auto& block = sprite.Block();
+    for (int y = 0; y < sprite.GetHeight(); ++y) {
+        const auto row = block.begin() + y * Sprite::kBlockSide;
+        out.append(row, row + sprite.GetWidth());
+    }
+}
+
+// A line cannot hold a line feed, and the reader refuses a zero byte in one.
+std::string_view TrailerText(const std::string& text) {
+    const std::string_view whole(text);
+    return whole.substr(0, whole.find_first_of(std::string_view("\n\0", 2)))
+        .substr(0, kLongestTrailerText);
+}
+
+SpriteSetBody Damaged(std::string reason) {
+    return {std::nullopt, std::move(reason)};
+}
+
+std::string SpriteLabel(int index) {
+    return "sprite " + std::to_string(index + 1);
+}
+
+// Reads one record into a new sprite, or gives the reason it cannot.
+std::optional<std::string> ReadSprite(ByteReader& reader, int index, bool setIs16Colour,
+                                      Sprite& sprite) {
+    const std::string ends = "it ends inside " + SpriteLabel(index);
+    const auto width = reader.ReadInt32();
+    const auto height = reader.ReadInt32();
+    if (!width || !height) return ends;
+    if (*width < 1 || *width > Sprite::kBlockSide || *height < 1 || *height > Sprite::kBlockSide)
+        return SpriteLabel(index) + " is " + std::to_string(*width) + " x " +
+               std::to_string(*height) + " pixels";
+    const auto mode = reader.ReadByte();
+    if (!mode) return ends;
+    if (*mode > 1) return SpriteLabel(index) + " has colour mode " + std::to_string(*mode);
+    const auto bank = reader.ReadInt32();
+    if (!bank) return ends;
+    if (*bank < 0 || *bank > kHighestBank)
+        return SpriteLabel(index) + " has palette bank " + std::to_string(*bank);
+    const auto name = reader.ReadUntilZero();
+    if (!name) return "the name of " + SpriteLabel(index) + " has no end";
+    const auto image = reader.ReadBytes(static_cast<size_t>(*width) * static_cast<size_t>(*height));
+    if (!image) return ends;
+
+    // The block is still all zero, so the mode changes no pixel and sets no bank.
+    sprite.SetColourMode(*mode == 1);
+    sprite.SetBank(*bank);
+    sprite.SetSize(*width, *height);
+    sprite.SetName(std::string(*name));
+    // A 16-colour set can only show the low four bits of a pixel; keeping them
+    // alone makes preview, edit buffer and C output agree with the GBA.
+    const int pixelMask = setIs16Colour ? 0x0F : 0xFF;
+    for (int y = 0; y < *height; ++y)
+        for (int x = 0; x < *width; ++x)
+            sprite.SetPixel(
+                x, y,
+                static_cast<uint8_t>((*image)[static_cast<size_t>(y * *width + x)]) & pixelMask);
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string FormatSpriteSetFile(const SpriteSet& set, const CSourceSettings& cSource) {
+    std::string out;
+    AppendLine(out, kSpriteSetMagic);
+    AppendLine(out, kSpriteSetFormatVersion);
+    AppendLine(out, kSpriteSetProgramVersion);
+    for (const PaletteEntry& entry : set.palette) {
+        AppendInt32(out, entry.red);
+        AppendInt32(out, entry.green);
+        AppendInt32(out, entry.blue);
+    }
+    AppendInt32(out, set.Count());
+    AppendInt32(out, set.is16Colour);
+    for (int i = 0; i < set.Count(); ++i) AppendSprite(out, set.At(i));
+    AppendLine(out, TrailerText(cSource.directory));
+    AppendLine(out, TrailerText(cSource.fileName));
+    AppendLine(out, TrailerText(cSource.arrayName));
+    return out;
+}
+
+void WriteSpriteSetFile(std::ostream& out, const SpriteSet& set, const CSourceSettings& cSource) {
+    const std::string bytes = FormatSpriteSetFile(set, cSource);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+SpriteSetHeader ReadSpriteSetHeader(ByteReader& reader) {
+    SpriteSetHeader header;
+    if (reader.ReadLine(kHeaderLineChars).text != kSpriteSetMagic) return header;
+    const std::string formatVersion = reader.ReadLine(kHeaderLineChars).text;
+    header.programVersion = reader.ReadLine(kHeaderLineChars).text;
+    header.verdict = formatVersion == kSpriteSetFormatVersion ? HeaderVerdict::Accepted
+                                                              : HeaderVerdict::NewerVersion;
+    return header;
+}
+
+SpriteSetBody ReadSpriteSetBody(ByteReader& reader) {
+    const std::string ends = "it ends early";
+    SpriteSetDocument document;
+    for (PaletteEntry& entry : document.set.palette) {
+        const auto red = reader.ReadInt32();
+        const auto green = reader.ReadInt32();
+        const auto blue = reader.ReadInt32();
+        if (!red || !green || !blue) return Damaged(ends);
+        // What the screen shows of a stray component, and all the GBA can hold.
+        entry = {*red & 31, *green & 31, *blue & 31};
+    }
+
+    const auto count = reader.ReadInt32();
+    const auto mode = reader.ReadInt32();
+    if (!count || !mode) return Damaged(ends);
+    if (*count < 1) return Damaged("its sprite count is " + std::to_string(*count));
+    if (*count > kMaxSpriteSetCount)
+        return Damaged("its sprite count is " + std::to_string(*count) + ", more than " +
+                       std::to_string(kMaxSpriteSetCount));
+    if (*mode != 0 && *mode != 1) return Damaged("its colour mode is " + std::to_string(*mode));
+    document.set.is16Colour = *mode;
+
+    for (int i = 0; i < *count; ++i) {
+        Sprite sprite;
+        if (auto reason = ReadSprite(reader, i, *mode == 1, sprite)) return Damaged(*reason);
+        document.set.Append(sprite);
+    }
+
+    for (std::string* text :
+         {&document.cSource.directory, &document.cSource.fileName, &document.cSource.arrayName}) {
+        TextLine line = reader.ReadLine(kTrailerLineChars);
+        if (!line.endedWithLineFeed) {
+            // Stopped by the length limit with bytes still to come, or by the end.
+            return Damaged(reader.Remaining() > 0 ? "a C output line is too long" : ends);
+        }
+        // Folders and C names never hold a zero byte, but every sprite record
+        // does: one here means the count left records unread.
+        if (line.text.find('\0') != std::string::npos)
+            return Damaged("its C output lines hold binary data");
+        *text = std::move(line.text);
+    }
+    if (reader.Remaining() != 0) return Damaged("bytes follow its last line");
+    return {std::move(document), {}};
+}
+
+SpriteSetReadResult ReadSpriteSetFile(std::string_view bytes) {
+    SpriteSetReadResult result;
+    if (bytes.size() > kMaxSpriteSetFileBytes) {
+        result.detail = "it is larger than " + std::to_string(kMaxSpriteSetFileBytes >> 20) + " MB";
+        return result;
+    }
+    ByteReader reader(bytes);
+    SpriteSetHeader header = ReadSpriteSetHeader(reader);
+    if (header.verdict == HeaderVerdict::NotSpriteSetFile) {
+        result.status = SpriteSetReadStatus::NotSpriteSetFile;
+        return result;
+    }
+    if (header.verdict == HeaderVerdict::NewerVersion) {
+        result.status = SpriteSetReadStatus::NewerVersion;
+        result.detail = std::move(header.programVersion);
+        return result;
+    }
+    SpriteSetBody body = ReadSpriteSetBody(reader);
+    if (!body.document) {
+        result.detail = std::move(body.damage);
+        return result;
+    }
+    result.status = SpriteSetReadStatus::Loaded;
+    result.document = std::move(*body.document);
+    return result;
+}
+
+}  // namespace tilvane

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "core/c_source_settings.h"
+#include "core/sprite_set.h"
+#include "formats/byte_reader.h"
+
+namespace tilvane {
+
+inline constexpr std::string_view kSpriteSetMagic = "%$TLX_FILE$%";
+inline constexpr std::string_view kSpriteSetFormatVersion = "0001";
+inline constexpr std::string_view kSpriteSetProgramVersion = "0.2";
+inline constexpr size_t kHeaderLineChars = 79;
+inline constexpr size_t kTrailerLineChars = 2047;
+// Far beyond any real set; they only keep a damaged or hostile file from
+// exhausting memory (a sprite takes over 4 KB in memory however small its image).
+inline constexpr int kMaxSpriteSetCount = 65536;
+inline constexpr size_t kMaxSpriteSetFileBytes = size_t{512} * 1024 * 1024;
+
+// The whole file: header, palette, count, mode, every sprite's record and the
+// three C output lines. Only what the reader reads back is written: a name up
+// to its first zero byte, a C output text up to its first zero byte or line
+// feed and at most 2046 bytes of it.
+std::string FormatSpriteSetFile(const SpriteSet& set, const CSourceSettings& cSource);
+// The same bytes into an open binary stream; the stream's state tells of errors.
+void WriteSpriteSetFile(std::ostream& out, const SpriteSet& set, const CSourceSettings& cSource);
+
+enum class HeaderVerdict { Accepted, NotSpriteSetFile, NewerVersion };
+
+struct SpriteSetHeader {
+    HeaderVerdict verdict = HeaderVerdict::NotSpriteSetFile;
+    std::string programVersion;  // line 3, which the version refusal quotes
+};
+
+// Reads lines 1 to 3. Accepted leaves the reader at the palette.
+SpriteSetHeader ReadSpriteSetHeader(ByteReader& reader);
+
+// What a sprite set file holds.
+struct SpriteSetDocument {
+    SpriteSet set;
+    CSourceSettings cSource;
+};
+
+// A body read whole, or why it was refused.
+struct SpriteSetBody {
+    std::optional<SpriteSetDocument> document;
+    std::string damage;  // a short reason when document is empty
+};
+
+// Reads everything after an accepted header into a new document. Refuses a
+// count, size, bank or mode out of range, a name without its end, a file that
+// ends early, a C output line holding a zero byte (records the count left
+// unread) and bytes after the last line. Palette components keep their low
+// five bits and 16-colour pixels their low four, as the GBA reads them.
+SpriteSetBody ReadSpriteSetBody(ByteReader& reader);
+
+enum class SpriteSetReadStatus { Loaded, NotSpriteSetFile, NewerVersion, Damaged };
+
+struct SpriteSetReadResult {
+    SpriteSetReadStatus status = SpriteSetReadStatus::Damaged;
+    SpriteSetDocument document;  // only when Loaded
+    std::string detail;          // line 3 when NewerVersion, the reason when Damaged
+};
+
+// Header and body of a whole file's bytes.
+SpriteSetReadResult ReadSpriteSetFile(std::string_view bytes);
+
+}  // namespace tilvane
