@@ -104,14 +104,14 @@ TEST(GenerateSpriteSetC, MessagesFollowTheFileOrderThenTheNotice) {
     TempDir dir;
     StartedWorkspace s;
     DrawShip(s);
-    // A folder under the source's name: the header is written, the source is not.
+    // A folder under the source's name: the header is written, the source cannot be created.
     std::filesystem::create_directory(dir.File("ships.c"));
     s.ws.cSource = {dir.Path().string() + "/", "ships", "ship"};
     s.view.onGenerateC = [](CSourceSettings&) { return true; };
     s.ws.GenerateSpriteSetC();
     EXPECT_THAT(ReadFileBytes(dir.File("ships.h")), HasSubstr("#define MY_SHIP 0\n"));
     EXPECT_EQ(s.view.messages,
-              (std::vector<Message>{{"Failed to write source file", "Error", MessageIcon::Error},
+              (std::vector<Message>{{"Failed to create source file", "Error", MessageIcon::Error},
                                     kNamesChanged}));
 
     s.view.messages.clear();
