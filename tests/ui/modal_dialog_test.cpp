@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "support/headless_platform.h"
+#include "ui/platform/spin.h"
 
 namespace tilvane::ui {
 namespace {
@@ -120,6 +121,27 @@ TEST_F(ModalDialogTest, ControlTextsAndEnabling) {
     EXPECT_EQ(dialog.ControlText(99), "");
     dialog.EnableControl(kIdCancel, false);
     EXPECT_FALSE(dialog.Controls().Button(kIdCancel)->isEnabled());
+}
+
+TEST(ModalDialogSpinTest, SpinMovedByCodeSetsOffTheChangeHandlerOutsideAnExchange) {
+    using K = ControlKind;
+    ModalDialog dialog(ControlTable{"Spin",
+                                    100,
+                                    40,
+                                    {{30, K::Edit, "", {5, 5, 30, 14}, kDigitsOnly | kReadOnly},
+                                     {31, K::Spin, "", {35, 5, 11, 15}, kWrap, {}, 30}}});
+    int object = 1;
+    std::vector<std::string> handled;
+    dialog.Exchange().BindNumber(dialog.Controls().Edit(30), object);
+    dialog.OnChanged(30, [&] { handled.push_back(dialog.ControlText(30)); });
+    Spin* spin = dialog.Controls().SpinControl(31);
+    spin->SetRange(1, 3);
+
+    dialog.Exchange().Write();
+    EXPECT_TRUE(handled.empty());
+    spin->SetPosition(3);
+    spin->StepBy(1);
+    EXPECT_EQ(handled, (std::vector<std::string>{"3", "1"}));
 }
 
 }  // namespace
