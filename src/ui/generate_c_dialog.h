@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/c_source_settings.h"
+#include "ui/platform/modal_dialog.h"
+
+namespace tilvane::ui {
+
+// Asks for the folder, file name and array name of C output, editing settings in place: the
+// fields follow every change typed, so Cancel keeps what was typed. Run() is Ok when the user
+// confirmed.
+class GenerateCDialog : public ModalDialog {
+    Q_OBJECT
+  public:
+    static constexpr int kDirectoryEdit = 1030;
+    static constexpr int kFileNameEdit = 1031;
+    static constexpr int kSelectButton = 1032;
+    static constexpr int kArrayNameEdit = 1033;
+    static constexpr int kMaxNameLength = 16;
+
+    // settings must outlive the dialog.
+    explicit GenerateCDialog(CSourceSettings& settings, QWidget* parent = nullptr);
+
+    // Enables OK exactly when directory, file name and array name are all non-empty.
+    void UpdateOkState();
+    // The Select button: the folder chooser, opening at the directory; a chosen folder
+    // becomes the directory, ending in the path separator.
+    void ChooseFolder();
+
+  protected:
+    void OnOpen() override;
+
+  private:
+    void FollowTyping();
+
+    CSourceSettings& settings;
+};
+
+}  // namespace tilvane::ui
