@@ -4,6 +4,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName("tilvane");
     tilvane::ui::MainWindow window;
-    return window.exec() == QDialog::Accepted ? 0 : 0;
+    window.Run();
+    return 0;
 }
