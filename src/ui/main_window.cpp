@@ -6,6 +6,7 @@
 #include <QPushButton>
 
 #include "core/sprite_shape.h"
+#include "ui/about_box.h"
 #include "ui/colour_swatch.h"
 #include "ui/main_window_table.h"
 #include "ui/pixel_preview.h"
@@ -116,6 +117,7 @@ void MainWindow::ConnectEvents() {
     OnClicked(kGenerateCButton, [&ws] { ws.GenerateSpriteSetC(); });
     OnClicked(kSaveButton, [this] { SaveSet(); });
     OnClicked(kLoadButton, [this] { LoadSet(); });
+    OnClicked(kAboutButton, [this] { ShowAboutBox(this); });
     OnClicked(kExitButton, [this] { Exit(); });
 }
 
