@@ -16,8 +16,8 @@ constexpr const char* kProgram = "tilvane-export: ";
 
 void Report(const std::vector<Message>& messages, std::ostream& err) {
     for (const Message& m : messages) {
-        err << kProgram << (m.icon == MessageIcon::Notice ? "warning: " : "")
-            << MessageLine(m.text) << '\n';
+        err << kProgram << (m.icon == MessageIcon::Notice ? "warning: " : "") << MessageLine(m.text)
+            << '\n';
     }
 }
 

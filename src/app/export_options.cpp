@@ -153,7 +153,8 @@ ParsedCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
         std::string shown;
         if (arg[1] == '-') {
             const size_t equals = arg.find('=');
-            const std::string name = arg.substr(2, equals == std::string::npos ? equals : equals - 2);
+            const std::string name =
+                arg.substr(2, equals == std::string::npos ? equals : equals - 2);
             if (equals != std::string::npos) attached = arg.substr(equals + 1);
             o = FindLong(name);
             shown = "--" + name;

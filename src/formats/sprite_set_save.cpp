@@ -25,9 +25,9 @@ std::optional<Message> SpriteSetSave::Open(const std::string& path, const Sprite
     return std::nullopt;
 }
 
-std::optional<Message> SpriteSetSave::Commit(const SpriteSet& set,
-                                             const CSourceSettings& cSource) {
-    if (file.Commit(FormatSpriteSetFile(set, cSource)) == WriteOutcome::Written) return std::nullopt;
+std::optional<Message> SpriteSetSave::Commit(const SpriteSet& set, const CSourceSettings& cSource) {
+    if (file.Commit(FormatSpriteSetFile(set, cSource)) == WriteOutcome::Written)
+        return std::nullopt;
     return ErrorMessage(
         "Failed to write file.\nThe sprite set was not saved; any file\nalready there is "
         "unchanged.");
