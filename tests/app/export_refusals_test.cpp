@@ -7,11 +7,13 @@
 #include "app/bmp_bytes.h"
 #include "app/export_options.h"
 #include "app/export_test_support.h"
+#include "formats/bmp_fixture_pattern.h"
 #include "formats/sprite_set_file.h"
 
 namespace tilvane {
 namespace {
 
+using testing::FixturePath;
 using ::testing::HasSubstr;
 using testing::MakeBmp;
 using testing::ReadFileBytes;
@@ -23,10 +25,6 @@ using testing::WriteFileBytes;
 
 std::string OneSpriteSet(const CSourceSettings& cSource) {
     return FormatSpriteSetFile(SpriteSet::MakeInitial(), cSource);
-}
-
-std::string Fixture(const std::string& name) {
-    return std::string(TILVANE_TEST_DATA_DIR) + "/formats/fixtures/" + name;
 }
 
 size_t EntriesIn(const std::filesystem::path& dir) {
@@ -76,13 +74,15 @@ const Refusal kRefusals[] = {
      "tilvane-export: This sprite set file is damaged (it ends inside sprite 1). It cannot be "
      "loaded; the sprite set has not been changed.\n"},
     {"24-bit bitmap",
-     [](const TempDir&) { return std::vector<std::string>{Fixture("refused_24bit_2x2.bmp")}; }, 1,
-     "tilvane-export: Sorry - only 16/256 colour support\n"},
+     [](const TempDir&) { return std::vector<std::string>{FixturePath("refused_24bit_2x2.bmp")}; },
+     1, "tilvane-export: Sorry - only 16/256 colour support\n"},
     {"compressed bitmap",
-     [](const TempDir&) { return std::vector<std::string>{Fixture("refused_rle8_4x2.bmp")}; }, 1,
-     "tilvane-export: No compressed bitmap support\n"},
+     [](const TempDir&) { return std::vector<std::string>{FixturePath("refused_rle8_4x2.bmp")}; },
+     1, "tilvane-export: No compressed bitmap support\n"},
     {"bitmap cut short",
-     [](const TempDir&) { return std::vector<std::string>{Fixture("truncated_v3_8bit_10x3.bmp")}; },
+     [](const TempDir&) {
+         return std::vector<std::string>{FixturePath("truncated_v3_8bit_10x3.bmp")};
+     },
      1, "tilvane-export: The bitmap file ends inside its pixel data\n"},
     {"16-colour bitmap as 256 colours",
      [](const TempDir& d) {
