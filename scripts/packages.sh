@@ -4,6 +4,7 @@
 TILVANE_PACKAGES=(
     cmake g++ qt6-base-dev qt6-tools-dev qt6-documentation-tools libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth
+    time  # /usr/bin/time -v of bench/export_bench.sh
 )
 # Only the tests need these: the emulator checks, the C compile checks and the fuzzers.
 TILVANE_TEST_PACKAGES=(gcc-arm-none-eabi libmgba-dev clang libclang-rt-14-dev)

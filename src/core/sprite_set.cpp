@@ -1,5 +1,8 @@
 #include "core/sprite_set.h"
 
+#include <iterator>
+#include <utility>
+
 namespace tilvane {
 
 SpriteSet SpriteSet::MakeInitial() {
@@ -8,6 +11,15 @@ SpriteSet SpriteSet::MakeInitial() {
     set.is16Colour = 1;
     set.Append(set.MakeBlankSprite());
     return set;
+}
+
+void SpriteSet::AppendAll(std::vector<Sprite>&& more) {
+    if (sprites.empty()) {
+        sprites = std::move(more);
+        return;
+    }
+    sprites.insert(sprites.end(), std::make_move_iterator(more.begin()),
+                   std::make_move_iterator(more.end()));
 }
 
 void SpriteSet::InsertAt(int i, const Sprite& sprite) { InsertAt(i, 1, sprite); }

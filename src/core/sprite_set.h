@@ -21,6 +21,8 @@ public:
     Sprite& At(int i) { return sprites[static_cast<size_t>(i)]; }
     const Sprite& At(int i) const { return sprites[static_cast<size_t>(i)]; }
     void Append(const Sprite& sprite) { sprites.push_back(sprite); }
+    // Appends every sprite of more in order; into an empty set without a copy.
+    void AppendAll(std::vector<Sprite>&& more);
     // The sprite takes position i; those from i on move up by one.
     void InsertAt(int i, const Sprite& sprite);
     // count copies of sprite take positions i to i + count - 1, in one move.

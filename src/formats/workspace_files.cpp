@@ -1,84 +1,35 @@
 #include <string>
+#include <utility>
 
-#include "core/atomic_file.h"
 #include "core/workspace.h"
-#include "formats/read_whole_file.h"
-#include "formats/sprite_set_file.h"
+#include "formats/sprite_set_load.h"
+#include "formats/sprite_set_save.h"
 
 namespace tilvane {
 
-namespace {
-
-Message ErrorMessage(std::string text) {
-    return {std::move(text), "Error", MessageIcon::Error};
-}
-
-std::string DamagedText(const std::string& reason) {
-    return "This sprite set file is damaged (" + reason +
-           ").\nIt cannot be loaded; the sprite set has not been changed.";
-}
-
-std::string VersionText(const std::string& programVersion) {
-    return "Cannot load this file.\nYou need at least version " + programVersion +
-           "\nof this software";
-}
-
-}  // namespace
-
 void Workspace::SaveSpriteSet(const std::string& path) {
     filePath = path;
-    // A file the loader would refuse is no save at all.
-    if (spriteSet.Count() > kMaxSpriteSetCount) {
-        view->ShowMessage(ErrorMessage("This sprite set has more than " +
-                                       std::to_string(kMaxSpriteSetCount) +
-                                       " sprites\nand cannot be saved."));
-        return;
-    }
     // The temporary file comes first: a path that cannot be created must fail
     // before the Store changes the set.
-    AtomicFile file;
-    if (!file.Open(path, saveStreamOpener)) {
-        view->ShowMessage(ErrorMessage("Failed to open file"));
+    SpriteSetSave save;
+    if (auto refusal = save.Open(path, spriteSet, saveStreamOpener)) {
+        view->ShowMessage(*refusal);
         return;
     }
     if (autoStoreEdit) StoreSprite();
-    if (file.Commit(FormatSpriteSetFile(spriteSet, cSource)) != WriteOutcome::Written) {
-        view->ShowMessage(ErrorMessage(
-            "Failed to write file.\nThe sprite set was not saved; any file\nalready there is "
-            "unchanged."));
-    }
+    if (auto failure = save.Commit(spriteSet, cSource)) view->ShowMessage(*failure);
 }
 
 void Workspace::LoadSpriteSet(const std::string& path) {
     filePath = path;
-    const FileBytes file = ReadWholeFile(path, kMaxSpriteSetFileBytes);
-    if (file.status == FileReadStatus::CannotOpen) {
-        view->ShowMessage(ErrorMessage("Failed to open file"));
-        return;
-    }
-    if (file.status == FileReadStatus::TooLarge) {
-        view->ShowMessage(ErrorMessage(DamagedText(
-            "it is larger than " + std::to_string(kMaxSpriteSetFileBytes >> 20) + " MB")));
+    SpriteSetLoad load = LoadSpriteSetFile(path);
+    if (!load.document) {
+        view->ShowMessage(load.failure);
         return;
     }
 
-    SpriteSetReadResult read = ReadSpriteSetFile(file.bytes);
-    switch (read.status) {
-        case SpriteSetReadStatus::NotSpriteSetFile:
-            view->ShowMessage(ErrorMessage("Not a Tilvane Sprite File!"));
-            return;
-        case SpriteSetReadStatus::NewerVersion:
-            view->ShowMessage(ErrorMessage(VersionText(read.detail)));
-            return;
-        case SpriteSetReadStatus::Damaged:
-            view->ShowMessage(ErrorMessage(DamagedText(read.detail)));
-            return;
-        case SpriteSetReadStatus::Loaded:
-            break;
-    }
-
-    spriteSet = std::move(read.document.set);
-    cSource = std::move(read.document.cSource);
+    spriteSet = std::move(load.document->set);
+    cSource = std::move(load.document->cSource);
     objectCount = spriteSet.Count();
 
     currentObject = 1;

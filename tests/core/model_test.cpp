@@ -147,6 +147,12 @@ TEST(SpriteSet, InitialSetAndListOperations) {
     EXPECT_EQ(set.Count(), 4);
     set.Clear();
     EXPECT_EQ(set.Count(), 0);
+
+    // Into the empty set and after its sprites, in order.
+    set.AppendAll({named("c"), named("d")});
+    set.AppendAll({named("e")});
+    ASSERT_EQ(set.Count(), 3);
+    EXPECT_EQ(set.At(0).GetName() + set.At(1).GetName() + set.At(2).GetName(), "cde");
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/export_options.h"
+
+namespace tilvane {
+
+// Exit statuses of tilvane-export.
+inline constexpr int kExportSucceeded = 0;
+inline constexpr int kExportFailed = 1;
+inline constexpr int kExportUsageError = 2;
+
+// The whole command: parses the arguments after the program name, runs the
+// export, prints progress on out and messages on err, and returns the exit status.
+int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Reads the input, writes the C files and, when asked, the sprite set file.
+// 0 when every file was written, 1 otherwise.
+int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err);
+
+// A message as one line: its line breaks become spaces, a final one goes.
+std::string MessageLine(const std::string& text);
+
+}  // namespace tilvane

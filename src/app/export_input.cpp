@@ -1,0 +1,129 @@
+#include "app/export_input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string_view>
+#include <utility>
+
+#include "core/colour.h"
+#include "core/sprite_shape.h"
+#include "formats/bmp_reader.h"
+#include "formats/sprite_set_load.h"
+
+namespace tilvane {
+
+namespace {
+
+constexpr const char* kModeMismatch =
+    "Can't currently import a bitmap of 256 colours\nto 16 colour sprites and visa versa\n";
+
+enum class InputKind { CannotOpen, SpriteSetFile, Bitmap, Unknown };
+
+// The kind of file at path by its first bytes. Like the readers, it opens only
+// a regular file, and never waits on a pipe.
+InputKind KindOfFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return InputKind::CannotOpen;
+    struct stat info {};
+    char start[kSpriteSetMagic.size()] = {};
+    ssize_t got = -1;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) got = ::read(fd, start, sizeof start);
+    ::close(fd);
+    if (got < 0) return InputKind::CannotOpen;
+
+    const std::string_view bytes(start, static_cast<size_t>(got));
+    if (bytes == kSpriteSetMagic) return InputKind::SpriteSetFile;
+    if (bytes.starts_with("BM")) return InputKind::Bitmap;
+    return InputKind::Unknown;
+}
+
+Message Error(std::string text) {
+    return {std::move(text), "Error", MessageIcon::Error};
+}
+
+ExportInput Refused(Message failure) {
+    ExportInput input;
+    input.failures.push_back(std::move(failure));
+    return input;
+}
+
+ExportInput ReadSetFile(const ExportOptions& options) {
+    if (options.HasBitmapOptions()) {
+        return Refused(Error(
+            "--size, --multiple, --colours, --into-palette and --no-palette are for a bitmap; "
+            "the input is a sprite set file"));
+    }
+    SpriteSetLoad load = LoadSpriteSetFile(options.input);
+    if (!load.document) return Refused(std::move(load.failure));
+    ExportInput input;
+    input.document = std::move(load.document);
+    return input;
+}
+
+ExportInput ReadBitmap(const ExportOptions& options) {
+    BmpReader reader;
+    BmpReadResult read = reader.Read(options.input);
+    if (!read.success) return Refused(std::move(read.failure));
+
+    const bool sixteen = options.colours ? *options.colours == 16 : reader.PaletteCount() == 16;
+    if (!ColourCountFitsMode(reader, sixteen))
+        return Refused({kModeMismatch, "Lazy Coder Error", MessageIcon::Error});
+    if (!sixteen && options.intoPalette)
+        return Refused(Error("--into-palette is for 16-colour sprites; the set has 256 colours"));
+
+    ImportSettings settings;
+    settings.importMultiple = options.multiple;
+    settings.spriteSizeIndex = options.shapeIndex.value_or(0);
+    const SpriteShape& shape = ShapeAt(settings.spriteSizeIndex);
+    settings.importSpriteWidth = shape.width;
+    settings.importSpriteHeight = shape.height;
+    settings.importPalette = !options.noPalette;
+    settings.intoPalette = options.intoPalette.value_or(0);
+
+    SpriteSetDocument document;
+    document.set = ImportedSpriteSet(reader, settings, sixteen);
+    if (document.set.Count() == 0) {
+        return Refused(Error("The bitmap is smaller than one " + std::string(shape.label) +
+                             " sprite and gives none; a sprite set needs at least one"));
+    }
+    const std::string baseName = std::filesystem::path(options.input).stem().string();
+    document.cSource = {"", baseName, baseName};
+
+    ExportInput input;
+    input.document = std::move(document);
+    return input;
+}
+
+}  // namespace
+
+SpriteSet ImportedSpriteSet(const IndexedBitmap& bitmap, const ImportSettings& settings,
+                            bool sixteenColourMode) {
+    SpriteSet set;
+    set.palette = MakeInitialPalette();
+    set.is16Colour = sixteenColourMode ? 1 : 0;
+    if (settings.importPalette)
+        CopyBitmapPalette(bitmap, sixteenColourMode, settings.intoPalette, set.palette);
+    set.AppendAll(CutSprites(bitmap, settings, sixteenColourMode));
+    return set;
+}
+
+ExportInput ReadExportInput(const ExportOptions& options) {
+    switch (KindOfFile(options.input)) {
+        case InputKind::CannotOpen:
+            return Refused(Error("Failed to open file"));
+        case InputKind::SpriteSetFile:
+            return ReadSetFile(options);
+        case InputKind::Bitmap:
+            return ReadBitmap(options);
+        case InputKind::Unknown:
+            break;
+    }
+    ExportInput input;
+    input.failures = {Error("Not a Tilvane Sprite File!"), Error("Not a Windows/OS2 Bitmap")};
+    return input;
+}
+
+}  // namespace tilvane

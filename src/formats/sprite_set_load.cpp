@@ -1,0 +1,49 @@
+#include "formats/sprite_set_load.h"
+
+#include <utility>
+
+#include "formats/read_whole_file.h"
+
+namespace tilvane {
+
+namespace {
+
+SpriteSetLoad Refused(std::string text) {
+    return {std::nullopt, {std::move(text), "Error", MessageIcon::Error}};
+}
+
+std::string DamagedText(const std::string& reason) {
+    return "This sprite set file is damaged (" + reason +
+           ").\nIt cannot be loaded; the sprite set has not been changed.";
+}
+
+std::string VersionText(const std::string& programVersion) {
+    return "Cannot load this file.\nYou need at least version " + programVersion +
+           "\nof this software";
+}
+
+}  // namespace
+
+SpriteSetLoad LoadSpriteSetFile(const std::string& path) {
+    const FileBytes file = ReadWholeFile(path, kMaxSpriteSetFileBytes);
+    if (file.status == FileReadStatus::CannotOpen) return Refused("Failed to open file");
+    if (file.status == FileReadStatus::TooLarge) {
+        return Refused(DamagedText("it is larger than " +
+                                   std::to_string(kMaxSpriteSetFileBytes >> 20) + " MB"));
+    }
+
+    SpriteSetReadResult read = ReadSpriteSetFile(file.bytes);
+    switch (read.status) {
+        case SpriteSetReadStatus::NotSpriteSetFile:
+            return Refused("Not a Tilvane Sprite File!");
+        case SpriteSetReadStatus::NewerVersion:
+            return Refused(VersionText(read.detail));
+        case SpriteSetReadStatus::Damaged:
+            return Refused(DamagedText(read.detail));
+        case SpriteSetReadStatus::Loaded:
+            break;
+    }
+    return {std::move(read.document), {}};
+}
+
+}  // namespace tilvane

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "core/message.h"
+#include "formats/sprite_set_file.h"
+
+namespace tilvane {
+
+// A sprite set file read from disk, or the message that tells why it was not.
+struct SpriteSetLoad {
+    std::optional<SpriteSetDocument> document;
+    Message failure;  // when document is empty
+};
+
+// Reads and checks the whole file at path: "Failed to open file", the
+// not-a-sprite-file and version refusals, or the damaged-file message.
+SpriteSetLoad LoadSpriteSetFile(const std::string& path);
+
+}  // namespace tilvane

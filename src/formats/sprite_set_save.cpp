@@ -1,0 +1,44 @@
+#include "formats/sprite_set_save.h"
+
+#include <utility>
+
+#include "formats/sprite_set_file.h"
+
+namespace tilvane {
+
+namespace {
+
+Message ErrorMessage(std::string text) {
+    return {std::move(text), "Error", MessageIcon::Error};
+}
+
+}  // namespace
+
+std::optional<Message> SpriteSetSave::Open(const std::string& path, const SpriteSet& set,
+                                           const TempStreamOpener& open) {
+    // A file the loader would refuse is no save at all.
+    if (set.Count() > kMaxSpriteSetCount) {
+        return ErrorMessage("This sprite set has more than " + std::to_string(kMaxSpriteSetCount) +
+                            " sprites\nand cannot be saved.");
+    }
+    if (!file.Open(path, open)) return ErrorMessage("Failed to open file");
+    return std::nullopt;
+}
+
+std::optional<Message> SpriteSetSave::Commit(const SpriteSet& set, const CSourceSettings& cSource) {
+    if (file.Commit(FormatSpriteSetFile(set, cSource)) == WriteOutcome::Written)
+        return std::nullopt;
+    return ErrorMessage(
+        "Failed to write file.\nThe sprite set was not saved; any file\nalready there is "
+        "unchanged.");
+}
+
+std::optional<Message> SaveSpriteSetFile(const std::string& path, const SpriteSet& set,
+                                         const CSourceSettings& cSource,
+                                         const TempStreamOpener& open) {
+    SpriteSetSave save;
+    if (auto refusal = save.Open(path, set, open)) return refusal;
+    return save.Commit(set, cSource);
+}
+
+}  // namespace tilvane
