@@ -31,7 +31,9 @@ HelpService::ProgramPath HelpService::DefaultProgramPath() {
 HelpService::HelpService(QWidget* owner, ProgramPath programPath)
     : owner(owner), programPath(std::move(programPath)) {}
 
-HelpService::~HelpService() { delete window.data(); }
+HelpService::~HelpService() {
+    delete window.data();
+}
 
 void HelpService::ShowHelp() {
     if (!helpFilePath) {

@@ -18,7 +18,7 @@ namespace {
 
 constexpr char kTitle[] = "Tilvane Help";
 constexpr char kCollectionName[] = "tilvane.qhc";
-constexpr int kContentsWidth = 230;
+constexpr int kContentsWidth = 250;
 constexpr int kPageWidth = 650;
 constexpr int kHeight = 620;
 

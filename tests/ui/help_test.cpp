@@ -12,10 +12,9 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
-
 #include <functional>
-#include <ostream>
 #include <map>
+#include <ostream>
 #include <set>
 
 #include "support/temp_dir.h"
@@ -24,7 +23,9 @@
 #include "ui/help_window.h"
 
 // Failure messages show texts, not their bytes.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << text.toStdString();
+}
 
 namespace tilvane::ui {
 namespace {
@@ -48,7 +49,9 @@ bool WaitFor(const std::function<bool()>& done) {
     return done();
 }
 
-QString BuiltHelpFile() { return HelpFilePathOf(QString::fromUtf8(TILVANE_PROGRAM_FILE)); }
+QString BuiltHelpFile() {
+    return HelpFilePathOf(QString::fromUtf8(TILVANE_PROGRAM_FILE));
+}
 
 QString ReadText(const QString& path) {
     QFile file(path);
@@ -96,7 +99,8 @@ TEST(HelpFilePath, IsTheProgramFileWithTheHelpExtension) {
         {"tilvane", "tilvane.qch"},
         {"/home/me/.tilvane", "/home/me/.tilvane.qch"},  // a leading dot starts no extension
     };
-    for (const auto& [program, help] : cases) EXPECT_EQ(HelpFilePathOf(program), help) << program.toStdString();
+    for (const auto& [program, help] : cases)
+        EXPECT_EQ(HelpFilePathOf(program), help) << program.toStdString();
 }
 
 TEST(HelpService, TwoClicksMakeThePathOnceAndShowTheTableOfContents) {
@@ -142,7 +146,8 @@ TEST(HelpService, TwoClicksMakeThePathOnceAndShowTheTableOfContents) {
     other.setPath(other.path().replace("index.html", "colours.html"));
     window->Browser().setSource(other);
     ASSERT_EQ(window->Browser().documentTitle(), "Colour modes and palette banks");
-    EXPECT_EQ(window->Contents().currentIndex().data().toString(), "Colour modes and palette banks");
+    EXPECT_EQ(window->Contents().currentIndex().data().toString(),
+              "Colour modes and palette banks");
     window->close();
     service.ShowHelp();
     EXPECT_EQ(service.Window(), window);
@@ -180,7 +185,7 @@ TEST(HelpService, NoUsableHelpFileShowsNothingForTheRestOfTheRun) {
 }
 
 class BuiltHelpFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(QFile::exists(QString::fromUtf8(TILVANE_PROGRAM_FILE)));
         ASSERT_TRUE(QFile::exists(BuiltHelpFile())) << BuiltHelpFile().toStdString();
@@ -243,7 +248,8 @@ TEST_F(BuiltHelpFileTest, EveryLinkLeadsIntoTheHelp) {
     }
     for (const auto& [file, text] : html) {
         EXPECT_TRUE(text.contains("<meta charset=\"utf-8\">")) << file.toStdString();
-        EXPECT_TRUE(text.contains("<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">")) << file.toStdString();
+        EXPECT_TRUE(text.contains("<link rel=\"stylesheet\" type=\"text/css\" href=\"style.css\">"))
+            << file.toStdString();
         for (const auto& m : reference.globalMatch(text)) {
             const QUrl target(m.captured(1));
             SCOPED_TRACE(file.toStdString() + " -> " + m.captured(1).toStdString());
@@ -286,9 +292,10 @@ TEST(HelpWindow, ShowsItsPagesWithTheStyleSheetAndFollowsAnchors) {
     EXPECT_EQ(window->Contents().currentIndex().data().toString(), "Editing and undo");
 
     // Nothing outside the help file is read.
-    EXPECT_FALSE(window->Browser().loadResource(QTextDocument::HtmlResource,
-                                                QUrl::fromLocalFile(BuiltHelpFile()))
-                     .isValid());
+    EXPECT_FALSE(
+        window->Browser()
+            .loadResource(QTextDocument::HtmlResource, QUrl::fromLocalFile(BuiltHelpFile()))
+            .isValid());
 }
 
 }  // namespace
