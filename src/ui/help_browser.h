@@ -10,12 +10,12 @@ namespace tilvane::ui {
 // engine (qthelp:// addresses); it reads nothing from anywhere else.
 class HelpBrowser : public QTextBrowser {
     Q_OBJECT
-  public:
+public:
     HelpBrowser(const QHelpEngineCore& engine, QWidget* parent = nullptr);
 
     QVariant loadResource(int type, const QUrl& name) override;
 
-  private:
+private:
     const QHelpEngineCore& engine;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QString>
+
 #include <functional>
 #include <optional>
 
@@ -17,7 +18,7 @@ QString HelpFilePathOf(const QString& programFilePath);
 // The "Help" button: opens the help file beside the program at its table of
 // contents. When the help cannot be shown, Help does nothing from then on.
 class HelpService {
-  public:
+public:
     // Gives the path of the program's own file; the running program's by default.
     using ProgramPath = std::function<QString()>;
 
@@ -43,7 +44,7 @@ class HelpService {
 
     static ProgramPath DefaultProgramPath();
 
-  private:
+private:
     QWidget* owner;
     ProgramPath programPath;
     std::optional<QString> helpFilePath;

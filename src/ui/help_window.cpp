@@ -137,10 +137,7 @@ void HelpWindow::OpenFirstPage() {
     if (!item) return;
     browser->setSource(item->url());
     contents->setCurrentIndex(first);
-    if (firstPageWanted) {
-        firstPageWanted = false;
-        emit ContentsShown();
-    }
+    firstPageWanted = false;
 }
 
 void HelpWindow::SelectPageInContents(const QUrl& url) {

@@ -2,6 +2,7 @@
 
 #include <QUrl>
 #include <QWidget>
+
 #include <memory>
 
 class QHelpContentWidget;
@@ -17,7 +18,7 @@ class HelpBrowser;
 // goes with the window.
 class HelpWindow : public QWidget {
     Q_OBJECT
-  public:
+public:
     // Sets up a help engine on the help file; null when the file is missing or
     // the engine cannot be set up on it. The window is a separate top-level
     // window owned by owner, so a modal owner does not block it.
@@ -34,11 +35,7 @@ class HelpWindow : public QWidget {
     QHelpContentWidget& Contents() const { return *contents; }
     HelpBrowser& Browser() const { return *browser; }
 
-  signals:
-    // The first page has been shown after ShowContents.
-    void ContentsShown();
-
-  private:
+private:
     HelpWindow(std::unique_ptr<QTemporaryDir> collectionFolder,
                std::unique_ptr<QHelpEngine> helpEngine, QWidget* owner);
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -12,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTimer>
+#include <QWindow>
+
 #include <functional>
 #include <map>
 #include <ostream>
@@ -156,6 +159,37 @@ TEST(HelpService, TwoClicksMakeThePathOnceAndShowTheTableOfContents) {
     EXPECT_EQ(asked, 1);
 }
 
+// Counts the WindowBlocked events that a modal window sends the windows it blocks.
+class BlockCounter : public QObject {
+public:
+    int blocked = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowBlocked) ++blocked;
+        return false;
+    }
+};
+
+// The main window runs modally; the help window opened from it stays usable, as a
+// window of its own does not.
+TEST(HelpService, TheHelpWindowIsNotBlockedByItsModalOwner) {
+    QDialog owner;
+    HelpService service(&owner, [] { return QString::fromUtf8(TILVANE_PROGRAM_FILE); });
+    service.ShowHelp();
+    ASSERT_NE(service.Window(), nullptr);
+    QWidget stranger;
+    stranger.show();
+
+    BlockCounter help, other;
+    service.Window()->windowHandle()->installEventFilter(&help);
+    stranger.windowHandle()->installEventFilter(&other);
+    owner.setWindowModality(Qt::ApplicationModal);
+    owner.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(other.blocked, 1);
+    EXPECT_EQ(help.blocked, 0);
+    EXPECT_TRUE(service.Window()->isVisible());
+}
+
 // A help file that is missing, or that no help engine can read, shows nothing,
 // and the help stays off for the run even once a good file is in its place.
 TEST(HelpService, NoUsableHelpFileShowsNothingForTheRestOfTheRun) {
@@ -185,7 +219,7 @@ TEST(HelpService, NoUsableHelpFileShowsNothingForTheRestOfTheRun) {
 }
 
 class BuiltHelpFileTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         ASSERT_TRUE(QFile::exists(QString::fromUtf8(TILVANE_PROGRAM_FILE)));
         ASSERT_TRUE(QFile::exists(BuiltHelpFile())) << BuiltHelpFile().toStdString();

@@ -3,19 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+
 #include <memory>
 
 namespace {
 
 class QtApplicationEnvironment : public ::testing::Environment {
-  public:
+public:
     void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         application = std::make_unique<QApplication>(argc, argv);
     }
     void TearDown() override { application.reset(); }
 
-  private:
+private:
     int argc = 1;
     char name[17] = "tilvane_ui_tests";
     char* argv[2] = {name, nullptr};
