@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QImage>
@@ -130,6 +131,14 @@ TEST(HelpService, TwoClicksMakeThePathOnceAndShowTheTableOfContents) {
     ASSERT_TRUE(WaitFor([&] { return window->Browser().documentTitle() == "Tilvane Help"; }));
     EXPECT_EQ(window->Browser().source().fileName(), "index.html");
     EXPECT_EQ(window->Browser().source().scheme(), "qthelp");
+
+    // The engine's collection is the user's own, in the temporary folder, and
+    // nothing is written beside the program.
+    const QFileInfo collection(window->Engine().collectionFile());
+    EXPECT_TRUE(collection.exists());
+    EXPECT_TRUE(collection.absolutePath().startsWith(QDir::tempPath()));
+    const QDir programFolder = QFileInfo(QString::fromUtf8(TILVANE_PROGRAM_FILE)).absoluteDir();
+    EXPECT_TRUE(programFolder.entryList({"*.qhc"}, QDir::Files).isEmpty());
 
     // The tree holds every page under their own titles, the table of contents first.
     const auto items = ContentsOf(*window->Engine().contentModel());
@@ -330,6 +339,12 @@ TEST(HelpWindow, ShowsItsPagesWithTheStyleSheetAndFollowsAnchors) {
         window->Browser()
             .loadResource(QTextDocument::HtmlResource, QUrl::fromLocalFile(BuiltHelpFile()))
             .isValid());
+
+    // The collection goes with the window.
+    const QString collectionFolder = QFileInfo(window->Engine().collectionFile()).absolutePath();
+    ASSERT_TRUE(QDir(collectionFolder).exists());
+    delete window.data();
+    EXPECT_FALSE(QDir(collectionFolder).exists());
 }
 
 }  // namespace
