@@ -39,7 +39,7 @@ public:
     QString HelpFilePath() const { return helpFilePath.value_or(QString()); }
     // True once the help has been found unavailable for this run.
     bool Unavailable() const { return unavailable; }
-    // The help window, or null while none is open.
+    // The help window (shown or closed since), or null until it was first opened.
     HelpWindow* Window() const { return window; }
 
     static ProgramPath DefaultProgramPath();
