@@ -4,7 +4,7 @@
 # qt6-documentation-tools compiles the help file; the help window reads it through
 # Qt's SQLite driver, libqt6sql6-sqlite.
 TILVANE_PACKAGES=(
-    cmake g++ qt6-base-dev qt6-tools-dev qt6-documentation-tools libqt6sql6-sqlite libgl-dev
+    cmake make g++ qt6-base-dev qt6-tools-dev qt6-documentation-tools libqt6sql6-sqlite libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth
     time  # /usr/bin/time -v of bench/export_bench.sh
 )

@@ -118,6 +118,7 @@ void MainWindow::ConnectEvents() {
     OnClicked(kSaveButton, [this] { SaveSet(); });
     OnClicked(kLoadButton, [this] { LoadSet(); });
     OnClicked(kAboutButton, [this] { ShowAboutBox(this); });
+    OnClicked(kHelpButton, [this] { help.ShowHelp(); });
     OnClicked(kExitButton, [this] { Exit(); });
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/workspace.h"
 #include "ui/generate_c_dialog.h"
+#include "ui/help_service.h"
 #include "ui/platform/key_filter.h"
 #include "ui/platform/modal_dialog.h"
 #include "ui/platform/wait_cursor.h"
@@ -26,6 +27,7 @@ public:
     ~MainWindow() override;
 
     Workspace& GetWorkspace() { return workspace; }
+    HelpService& Help() { return help; }
     SpriteCanvas& Canvas() { return *canvas; }
 
     // WorkspaceView.
@@ -63,6 +65,7 @@ private:
     ColourSwatch* backgroundSwatch = nullptr;
     PixelPreview* preview = nullptr;
     GenerateCDialog generateCDialog;
+    HelpService help{this};
     std::unique_ptr<KeyFilter> keyFilter;
     std::optional<WaitCursor> waitCursor;
 };

@@ -203,3 +203,19 @@ TEST_F(MainWindowTest, SaveThenLoadThroughTheWindowGivesTheSameSet) {
 
 }  // namespace
 }  // namespace tilvane
+
+namespace tilvane {
+namespace {
+
+TEST_F(MainWindowTest, HelpWithoutAHelpFileBesideTheProgramShowsNothing) {
+    // The test program has no help file of its own beside it.
+    Click(ui::kHelpButton);
+    Click(ui::kHelpButton);
+    EXPECT_EQ(window.Help().PathMadeCount(), 1);
+    EXPECT_TRUE(window.Help().Unavailable());
+    EXPECT_EQ(window.Help().Window(), nullptr);
+    EXPECT_TRUE(platform.prompts.asked.empty());
+}
+
+}  // namespace
+}  // namespace tilvane
