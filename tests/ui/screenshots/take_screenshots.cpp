@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -12,6 +13,7 @@
 #include "ui/generate_c_dialog.h"
 #include "ui/main_window.h"
 #include "ui/main_window_table.h"
+#include "ui/platform/popup_menu.h"
 #include "ui/sprite_canvas.h"
 
 namespace {
@@ -77,6 +79,22 @@ int main(int argc, char** argv) {
     ok &= Save(window, folder, "main-window-start.png");
     DrawShip(window);
     ok &= Save(window, folder, "main-window.png");
+
+    // The Copy/Paste popup after a selection, with something copied earlier.
+    tilvane::EditBuffer& buffer = window.GetWorkspace().editBuffer;
+    buffer.SetTool(tilvane::ToolMode::CopyPaste);
+    buffer.PressAt(1, 1, 1);
+    buffer.PointerMoved(5, 4, true, false);
+    buffer.PointerMoved(5, 4, false, false);
+    buffer.CopySelection();
+    buffer.PressAt(2, 2, 1);
+    buffer.PointerMoved(6, 6, true, false);
+    QMenu menu;
+    tilvane::ui::FillMenu(menu, buffer.PopupMenuContent());
+    menu.popup(window.Canvas().mapToGlobal(QPoint(200, 200)));
+    ok &= Save(menu, folder, "copy-paste-menu.png");
+    menu.hide();
+    buffer.PointerMoved(6, 6, false, false);
 
     tilvane::ui::AboutBox about(&window);
     ok &= SaveWhileRunning(about, folder, "about-box.png");
