@@ -5,6 +5,7 @@
 
 #include "core/workspace.h"
 #include "ui/generate_c_dialog.h"
+#include "ui/import_dialog.h"
 #include "ui/platform/key_filter.h"
 #include "ui/platform/modal_dialog.h"
 #include "ui/platform/wait_cursor.h"
@@ -63,6 +64,7 @@ private:
     ColourSwatch* backgroundSwatch = nullptr;
     PixelPreview* preview = nullptr;
     GenerateCDialog generateCDialog;
+    ImportDialog importDialog;
     std::unique_ptr<KeyFilter> keyFilter;
     std::optional<WaitCursor> waitCursor;
 };
