@@ -35,6 +35,7 @@ ControlTable ImportTable() {
     t.caption = "Tilvane Tool - Import";
     t.width = 277;
     t.height = 210;
+    // clang-format off
     t.rows = {
         {kNoId, K::GroupBox, "File", {7, 5, 263, 36}},
         {D::kFileEdit, K::Edit, "", {15, 19, 186, kRowHeight}, kReadOnly},
@@ -42,12 +43,13 @@ ControlTable ImportTable() {
 
         {kNoId, K::GroupBox, "Import Settings", {7, 46, 145, 131}},
         {D::kMultipleCheck, K::CheckBox, "Import Multiple Sprites", {15, Row(0), 131, kRowHeight}},
-        {kNoId, K::Label, "Sprite Size", {15, Row(1), 48, kRowHeight}},
-        {D::kSpriteSizeList, K::DropDownList, "", {66, Row(1), 62, 150}, kNoStyle, ShapeLabels()},
+        {kNoId, K::Label, "Sprite Size", {15, Row(1), 46, kRowHeight}},
+        {D::kSpriteSizeList, K::DropDownList, "", {64, Row(1), 64, 150}, kNoStyle, ShapeLabels()},
         {D::kPaletteCheck, K::CheckBox, "Import Palette", {15, Row(2), 131, kRowHeight}},
-        {kNoId, K::Label, "Into Palette", {15, Row(3), 48, kRowHeight}},
-        {D::kIntoPaletteEdit, K::Edit, "", {66, Row(3), 26, kRowHeight}, kDigitsOnly},
-        {D::kIntoPaletteSpin, K::Spin, "", {92, Row(3), 11, kRowHeight}, kArrowKeys, {},
+        {kNoId, K::Label, "Into Palette", {15, Row(3), 46, kRowHeight}},
+        // Edit and spin meet on a multiple of 4 units, which is a whole pixel at any font.
+        {D::kIntoPaletteEdit, K::Edit, "", {64, Row(3), 28, kRowHeight}, kDigitsOnly},
+        {D::kIntoPaletteSpin, K::Spin, "", {92, Row(3), 12, kRowHeight}, kArrowKeys, {},
          D::kIntoPaletteEdit},
         {D::kInsertCheck, K::CheckBox, "Insert in front of current tile",
          {15, Row(4), 131, kRowHeight}},
@@ -70,6 +72,7 @@ ControlTable ImportTable() {
         {kIdCancel, K::Button, "Cancel", {162, 187, 52, 15}},
         {kIdOk, K::DefaultButton, "OK", {218, 187, 52, 15}, kDisabled},
     };
+    // clang-format on
     return t;
 }
 
@@ -149,10 +152,9 @@ void ImportDialog::ChangeSpriteSize() {
 void ImportDialog::UpdateInfo() {
     // After a refused file the reader still holds the bitmap before it, which is no longer
     // the one named; its figures would mislead.
-    figures = reader.FileName().empty()
-                  ? ImportFigures{}
-                  : ComputeImportFigures(reader, settings.importSpriteWidth,
-                                         settings.importSpriteHeight);
+    figures = reader.FileName().empty() ? ImportFigures{}
+                                        : ComputeImportFigures(reader, settings.importSpriteWidth,
+                                                               settings.importSpriteHeight);
     ShowFigures();
 }
 
