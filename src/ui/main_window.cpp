@@ -30,7 +30,10 @@ constexpr const char* kSpriteFileFilter =
 }  // namespace
 
 MainWindow::MainWindow(QWidget* parent)
-    : ModalDialog(MainWindowTable(), parent), workspace(*this), generateCDialog(workspace.cSource, this) {
+    : ModalDialog(MainWindowTable(), parent),
+      workspace(*this),
+      generateCDialog(workspace.cSource, this),
+      importDialog(this) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     InitTilvaneResources();
@@ -225,6 +228,12 @@ bool MainWindow::RunGenerateCDialog(CSourceSettings& settings) {
     return generateCDialog.Run() == DialogResult::Ok;
 }
 
-bool MainWindow::RunImportDialog(ImportRequest&) { return false; }
+bool MainWindow::RunImportDialog(ImportRequest& request) {
+    importDialog.SetSixteenColourMode(request.sixteenColourMode);
+    if (importDialog.Run() != DialogResult::Ok) return false;
+    request.settings = importDialog.Settings();
+    request.bitmap = &importDialog.Reader();
+    return true;
+}
 
 }  // namespace tilvane::ui

@@ -6,6 +6,7 @@
 #include "core/workspace.h"
 #include "ui/generate_c_dialog.h"
 #include "ui/help_service.h"
+#include "ui/import_dialog.h"
 #include "ui/platform/key_filter.h"
 #include "ui/platform/modal_dialog.h"
 #include "ui/platform/wait_cursor.h"
@@ -66,6 +67,7 @@ private:
     PixelPreview* preview = nullptr;
     GenerateCDialog generateCDialog;
     HelpService help{this};
+    ImportDialog importDialog;
     std::unique_ptr<KeyFilter> keyFilter;
     std::optional<WaitCursor> waitCursor;
 };

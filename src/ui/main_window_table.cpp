@@ -1,21 +1,8 @@
 #include "ui/main_window_table.h"
 
-#include "core/sprite_shape.h"
+#include "ui/shape_labels.h"
 
 namespace tilvane::ui {
-
-namespace {
-
-QStringList ShapeLabels() {
-    QStringList labels;
-    for (int i = 0; i < kShapeCount; ++i) {
-        const auto label = ShapeAt(i).label;
-        labels << QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()));
-    }
-    return labels;
-}
-
-}  // namespace
 
 ControlTable MainWindowTable() {
     using K = ControlKind;

@@ -1,5 +1,6 @@
 #include "ui/pixel_preview.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
@@ -44,7 +45,7 @@ void PixelPreview::ClearBitmap() {
     bitmap = QImage();
 }
 
-void PixelPreview::paintEvent(QPaintEvent*) {
+void PixelPreview::paintEvent(QPaintEvent* event) {
     if (!sized) {
         sized = true;
         resize(imageWidth, imageHeight);
@@ -58,22 +59,25 @@ void PixelPreview::paintEvent(QPaintEvent*) {
         }
         return;
     }
-    PaintPixels(painter);
+    PaintPixels(painter, event->rect());
     PaintGrid(painter);
 }
 
-void PixelPreview::PaintPixels(QPainter& painter) const {
-    if (imageWidth == 0 || imageHeight == 0) return;
-    QImage image(imageWidth, imageHeight, QImage::Format_RGB32);
-    for (int y = 0; y < imageHeight; ++y) {
+void PixelPreview::PaintPixels(QPainter& painter, const QRect& exposed) const {
+    // Only the exposed part: a bitmap-sized preview in a scroll area shows a little of a
+    // large image at a time.
+    const QRect area = exposed.intersected(QRect(0, 0, imageWidth, imageHeight));
+    if (area.isEmpty()) return;
+    QImage image(area.size(), QImage::Format_RGB32);
+    for (int y = 0; y < area.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < imageWidth; ++x) {
-            const ScreenColour& c =
-                pixels[static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * imageWidth];
+        const std::size_t row = static_cast<std::size_t>(area.y() + y) * imageWidth;
+        for (int x = 0; x < area.width(); ++x) {
+            const ScreenColour& c = pixels[row + static_cast<std::size_t>(area.x() + x)];
             line[x] = qRgb(c.red, c.green, c.blue);
         }
     }
-    painter.drawImage(0, 0, image);
+    painter.drawImage(area.topLeft(), image);
 }
 
 void PixelPreview::PaintGrid(QPainter& painter) const {

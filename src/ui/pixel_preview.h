@@ -40,7 +40,7 @@ class PixelPreview : public QWidget {
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    void PaintPixels(QPainter& painter) const;
+    void PaintPixels(QPainter& painter, const QRect& exposed) const;
     void PaintGrid(QPainter& painter) const;
 
     int imageWidth = 64;
