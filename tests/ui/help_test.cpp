@@ -249,9 +249,10 @@ protected:
         return names;
     }
 
-    QUrl UrlOf(const QString& fileName) const {
+    // The help's URL of a file, by its path below the help's own folder.
+    QUrl UrlOf(const QString& path) const {
         for (const QUrl& url : engine->files(helpNamespace, QString()))
-            if (url.fileName() == fileName) return url;
+            if (url.path().endsWith("/" + path)) return url;
         return {};
     }
 

@@ -1,19 +1,24 @@
 // Grabs the program's windows into PNG files for the help pages and for a
 // person checking the layout: tilvane_screenshots OUTPUT_FOLDER.
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
 
 #include "core/sprite_shape.h"
-#include "ui/about_box.h"
 #include "ui/generate_c_dialog.h"
+#include "ui/import_dialog.h"
 #include "ui/main_window.h"
 #include "ui/main_window_table.h"
+#include "ui/platform/platform_services.h"
 #include "ui/platform/popup_menu.h"
+#include "ui/platform/qt_prompts.h"
 #include "ui/sprite_canvas.h"
 
 namespace {
@@ -27,6 +32,16 @@ bool Save(QWidget& widget, const QDir& folder, const QString& name) {
     if (!ok) qWarning("could not write %s", qPrintable(folder.filePath(name)));
     return ok;
 }
+
+// The real prompts, except that the file dialog answers with one fixed file.
+class FixedFilePrompts : public tilvane::ui::QtPrompts {
+public:
+    explicit FixedFilePrompts(std::string path) : path(std::move(path)) {}
+    std::optional<std::string> ChooseFile(QWidget*, const tilvane::ui::FileRequest&) override { return path; }
+
+private:
+    std::string path;
+};
 
 // Runs a dialog modally as the program does and grabs it once it shows.
 bool SaveWhileRunning(tilvane::ui::ModalDialog& dialog, const QDir& folder, const QString& name) {
@@ -76,7 +91,6 @@ int main(int argc, char** argv) {
     MainWindow window;
     window.show();
     QApplication::processEvents();
-    ok &= Save(window, folder, "main-window-start.png");
     DrawShip(window);
     ok &= Save(window, folder, "main-window.png");
 
@@ -96,8 +110,33 @@ int main(int argc, char** argv) {
     menu.hide();
     buffer.PointerMoved(6, 6, false, false);
 
-    tilvane::ui::AboutBox about(&window);
-    ok &= SaveWhileRunning(about, folder, "about-box.png");
+
+    // The import dialog with a bitmap read, then its preview.
+    const QString sheet = QDir::temp().filePath("game/ships.bmp");
+    QDir::temp().mkpath("game");
+    QFile::remove(sheet);
+    QFile::copy(QString(TILVANE_TEST_DATA_DIR) + "/formats/fixtures/v3_4bit_64x32.bmp", sheet);
+    FixedFilePrompts prompts(sheet.toStdString());
+    tilvane::ui::ScopedPlatformServices services({&prompts, nullptr, {}});
+    tilvane::ui::ImportDialog import(&window);
+    import.SetSixteenColourMode(true);
+    QTimer::singleShot(200, &import, [&] {
+        import.Controls().Button(tilvane::ui::ImportDialog::kSelectFileButton)->click();
+        import.Controls().CheckBox(tilvane::ui::ImportDialog::kMultipleCheck)->setChecked(true);
+        import.Controls().List(tilvane::ui::ImportDialog::kSpriteSizeList)->setCurrentIndex(1);
+        import.Controls().Edit(tilvane::ui::ImportDialog::kIntoPaletteEdit)->setText("2");
+        ok &= Save(import, folder, "import-dialog.png");
+        QTimer::singleShot(200, &import, [&] {
+            if (QWidget* preview = QApplication::activeModalWidget()) {
+                QApplication::processEvents();
+                ok &= preview->grab(QRect(0, 0, 160, 96)).save(folder.filePath("import-preview.png"));
+                preview->close();
+            }
+        });
+        import.Controls().Button(tilvane::ui::ImportDialog::kShowPreviewButton)->click();
+        import.done(QDialog::Rejected);
+    });
+    import.Run();
 
     tilvane::CSourceSettings settings{"/home/me/game/gfx/", "ships", "ship"};
     tilvane::ui::GenerateCDialog generate(settings, &window);
