@@ -1,12 +1,11 @@
 #include "ui/about_box.h"
+#include "ui/resources.h"
 
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QPlainTextEdit>
 #include <QScrollBar>
-
-static void InitAboutResources() { Q_INIT_RESOURCE(tilvane); }
 
 namespace tilvane::ui {
 
@@ -43,7 +42,7 @@ QFont LicenceFont() {
 
 const std::string& LicenceText() {
     static const std::string text = [] {
-        InitAboutResources();
+        InitResources();
         QFile file(":/tilvane/GPL-2");
         std::string crlf;
         if (!file.open(QIODevice::ReadOnly)) return crlf;

@@ -15,10 +15,7 @@
 #include "ui/platform/prompts.h"
 #include "ui/platform/spin.h"
 #include "ui/sprite_canvas.h"
-
-// The library's resources must be registered by hand: nothing else pulls
-// them out of a static library.
-static void InitTilvaneResources() { Q_INIT_RESOURCE(tilvane); }
+#include "ui/resources.h"
 
 namespace tilvane::ui {
 
@@ -36,7 +33,7 @@ MainWindow::MainWindow(QWidget* parent)
       importDialog(this) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
-    InitTilvaneResources();
+    InitResources();
     setWindowIcon(QIcon(":/tilvane/tilvane.png"));
     // Exit is the only way out.
     SetCloseKeysIgnored(true);
