@@ -219,3 +219,21 @@ TEST_F(MainWindowTest, HelpWithoutAHelpFileBesideTheProgramShowsNothing) {
 
 }  // namespace
 }  // namespace tilvane
+
+namespace tilvane {
+namespace {
+
+TEST_F(MainWindowTest, AnsweringNoToTheModeQuestionPutsTheCheckBoxBack) {
+    platform.prompts.yesNoAnswers.push_back(false);
+    QTest::mouseClick(window.Controls().CheckBox(ui::kColourModeCheck), Qt::LeftButton);
+    ASSERT_EQ(platform.prompts.asked.size(), 1u);
+    EXPECT_EQ(platform.prompts.asked[0].message.title, "Warning");
+    EXPECT_TRUE(window.Controls().CheckBox(ui::kColourModeCheck)->isChecked());
+    EXPECT_TRUE(ws.Is16Colour());
+    Click(ui::kAddButton);  // a later reading keeps the mode
+    EXPECT_TRUE(ws.Is16Colour());
+    EXPECT_TRUE(ws.spriteSet.At(1).Is16Colour());
+}
+
+}  // namespace
+}  // namespace tilvane
