@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <utility>
+
+#include "formats/read_whole_file.h"
 
 namespace tilvane {
 
@@ -160,23 +160,11 @@ std::optional<Message> Decode(std::span<const uint8_t> bytes, Decoded& out) {
 
 BmpReadResult BmpReader::Read(const std::string& path) {
     fileName.clear();
-    std::error_code error;
-    // A folder or a device could open and then block or never end.
-    if (!std::filesystem::is_regular_file(path, error)) return {false, CannotOpen()};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {false, CannotOpen()};
-
-    std::vector<uint8_t> bytes;
-    constexpr size_t kChunk = 64 * 1024;
-    while (in && bytes.size() <= kMaxFileBytes) {
-        const size_t used = bytes.size();
-        bytes.resize(used + kChunk);
-        in.read(reinterpret_cast<char*>(bytes.data() + used), static_cast<std::streamsize>(kChunk));
-        bytes.resize(used + static_cast<size_t>(in.gcount()));
-    }
-    if (in.bad()) return {false, CannotOpen()};
-    if (bytes.size() > kMaxFileBytes) return {false, TooLarge()};
-    return ReadBytes(bytes, path);
+    const FileBytes file = ReadWholeFile(path, kMaxFileBytes);
+    if (file.status == FileReadStatus::TooLarge) return {false, TooLarge()};
+    if (file.status != FileReadStatus::Read) return {false, CannotOpen()};
+    const auto* data = reinterpret_cast<const uint8_t*>(file.bytes.data());
+    return ReadBytes({data, file.bytes.size()}, path);
 }
 
 BmpReadResult BmpReader::ReadBytes(std::span<const uint8_t> bytes, const std::string& name) {
