@@ -9,9 +9,6 @@
 
 namespace tilvane {
 
-// The longest file or array name that the Generate C dialog takes.
-inline constexpr size_t kMaxCNameLength = 16;
-
 // The C output settings of a run, or the refusals of its names.
 struct ResolvedCSettings {
     CSourceSettings settings;

@@ -47,7 +47,7 @@ void Workspace::ShowModeRanges() {
 }
 
 void Workspace::Start() {
-    spriteSet.palette = MakeInitialPalette();
+    // The set already holds the initial palette: it was made with it.
     ApplyBufferPalette();
     view->ShowBackground(spriteSet.palette[static_cast<size_t>(BackgroundIndex())]);
     view->ShowForeground(spriteSet.palette[static_cast<size_t>(ForegroundIndex())]);

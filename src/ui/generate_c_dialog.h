@@ -15,7 +15,7 @@ class GenerateCDialog : public ModalDialog {
     static constexpr int kFileNameEdit = 1031;
     static constexpr int kSelectButton = 1032;
     static constexpr int kArrayNameEdit = 1033;
-    static constexpr int kMaxNameLength = 16;
+    static constexpr int kMaxNameLength = static_cast<int>(kMaxCNameLength);
 
     // settings must outlive the dialog.
     explicit GenerateCDialog(CSourceSettings& settings, QWidget* parent = nullptr);

@@ -201,7 +201,7 @@ void MainWindow::ShowBackground(const PaletteEntry& entry) {
 }
 
 void MainWindow::ShowPreview() {
-    preview->Clear();
+    // Every pixel is set, so the preview needs no clearing first.
     for (int y = 0; y < Workspace::kPreviewSide; ++y)
         for (int x = 0; x < Workspace::kPreviewSide; ++x)
             preview->SetPixel(x, y, workspace.preview[static_cast<size_t>(y * Workspace::kPreviewSide + x)]);
