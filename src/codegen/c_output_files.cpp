@@ -35,6 +35,12 @@ std::string UpperCased(std::string_view text) {
     return upper;
 }
 
+std::string CHeaderOpening(std::string_view fileName) {
+    const std::string guard = UpperCased(fileName) + "_H";
+    return "#ifndef " + guard + "\n#define " + guard + "\n\n" +
+           "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n";
+}
+
 CFileOutcomes WriteCFiles(const CSourceSettings& settings, std::string_view headerText,
                           std::string_view sourceText, const TempStreamOpener& open) {
     CFileOutcomes outcomes;

@@ -21,6 +21,14 @@ std::string CSourcePath(const CSourceSettings& settings);
 // An upper-cased copy; only ASCII letters change.
 std::string UpperCased(std::string_view text);
 
+// The first lines of every generated header: the include guard of the
+// upper-cased file name and the opening of the C++ linkage block, with the
+// blank lines around it.
+std::string CHeaderOpening(std::string_view fileName);
+// The closing of the C++ linkage block and a blank line, before a header's
+// final #endif.
+inline constexpr std::string_view kCHeaderCppClose = "#ifdef __cplusplus\n}\n#endif\n\n";
+
 // How writing the two files of one C output went.
 struct CFileOutcomes {
     WriteOutcome header = WriteOutcome::CannotCreate;

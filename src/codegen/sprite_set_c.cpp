@@ -22,9 +22,6 @@ constexpr std::string_view kInfoType =
     "    } GFXInfoType;\n"
     "\n";
 
-constexpr std::string_view kCppOpen = "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n";
-constexpr std::string_view kCppClose = "#ifdef __cplusplus\n}\n#endif\n\n";
-
 int64_t DataLength(const SpriteSet& spriteSet) {
     int64_t length = 0;
     for (int i = 0; i < spriteSet.Count(); ++i) length += SpriteValueCount(spriteSet.At(i));
@@ -64,15 +61,13 @@ void AppendInfoRecord(CTextBuffer& out, const Sprite& sprite, int64_t tile) {
 
 SpriteSetHeaderText FormatSpriteSetHeader(const SpriteSet& spriteSet,
                                           const CSourceSettings& settings) {
-    const std::string fileUpper = UpperCased(settings.fileName);
     const std::string arrayUpper = UpperCased(settings.arrayName);
     const std::string& array = settings.arrayName;
     const int64_t dataLength = DataLength(spriteSet);
 
     CTextBuffer out;
     SpriteSetHeaderText header;
-    out.Append("#ifndef " + fileUpper + "_H\n#define " + fileUpper + "_H\n\n");
-    out.Append(kCppOpen);
+    out.Append(CHeaderOpening(settings.fileName));
     out.Append("#define " + arrayUpper + "_PAL256 ");
     out.AppendDecimal(spriteSet.is16Colour == 1 ? 0 : 1);
     out.Append("\n\nextern const unsigned short " + array + "_pal[256];\n");
@@ -102,7 +97,7 @@ SpriteSetHeaderText FormatSpriteSetHeader(const SpriteSet& spriteSet,
     out.Append("#define " + arrayUpper + "_NO ");
     out.AppendDecimal(spriteSet.Count());
     out.Append("\nextern const GFXInfoType " + array + "_info[" + arrayUpper + "_NO];\n\n");
-    out.Append(kCppClose);
+    out.Append(kCHeaderCppClose);
     out.Append("#endif\n");
     header.text = std::move(out).Text();
     return header;
