@@ -155,8 +155,8 @@ TEST(MapCopyPaste, TextCutBufferIsRefusedInARotateScaleMap) {
     e.StartPaste();
     ASSERT_EQ(view.messages.size(), 1u);
     EXPECT_EQ(view.messages[0],
-              (Message{"Can't use a cut buffer from a non-rotational map\non a rotational map", "Error",
-                       MessageIcon::Error}));
+              (Message{"Can't use a cut buffer from a non-rotational map\non a rotational map",
+                       "Error", MessageIcon::Error}));
     EXPECT_EQ(e.GetCopyPasteState(), MapCopyPasteState::Idle);
     EXPECT_FALSE(e.PreviewActive());
 
@@ -241,7 +241,8 @@ TEST(MapSelection, OutlineMarksAndTheRecordedRectangle) {
     MapCells marks;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
-            if (e.DisplayedEntry(x, y).tile == MapEditBuffer::kSelectionMarkTile) marks.insert({x, y});
+            if (e.DisplayedEntry(x, y).tile == MapEditBuffer::kSelectionMarkTile)
+                marks.insert({x, y});
     MapCells outline = Block(3, 2, 7, 6);
     for (const auto& c : Block(4, 3, 6, 5)) outline.erase(c);
     EXPECT_EQ(marks, outline);
@@ -326,9 +327,12 @@ TEST(MapTileFlips, OnlyCellsInsideTheMapChange) {
 }
 
 MenuContent GravityMenu(int checkedId) {
-    auto item = [&](int id, const char* text) { return MenuCommand(id, text, false, id == checkedId); };
-    return {item(kMenuCentre, "Centre"), item(kMenuTopLeft, "Top Left"), item(kMenuTopRight, "Top Right"),
-            item(kMenuBottomLeft, "Bottom Left"), item(kMenuBottomRight, "Bottom Right")};
+    auto item = [&](int id, const char* text) {
+        return MenuCommand(id, text, false, id == checkedId);
+    };
+    return {item(kMenuCentre, "Centre"), item(kMenuTopLeft, "Top Left"),
+            item(kMenuTopRight, "Top Right"), item(kMenuBottomLeft, "Bottom Left"),
+            item(kMenuBottomRight, "Bottom Right")};
 }
 
 TEST(MapPopupMenu, ContentFollowsTheState) {
@@ -377,9 +381,10 @@ TEST(MapPopupMenu, CommandsReachTheirOperations) {
         int id;
         MapEntry expected;
     };
-    for (const Case c : {Case{kMenuSetVerticalFlip, {5, 1, 1}}, Case{kMenuSetHorizontalFlip, {5, 1, 0}},
-                         Case{kMenuInvertVerticalFlips, {5, 1, 1}}, Case{kMenuInvertHorizontalFlips, {5, 0, 0}},
-                         Case{kMenuClearVerticalFlip, {5, 1, 0}}, Case{kMenuClearHorizontalFlip, {5, 0, 0}}}) {
+    for (const Case c :
+         {Case{kMenuSetVerticalFlip, {5, 1, 1}}, Case{kMenuSetHorizontalFlip, {5, 1, 0}},
+          Case{kMenuInvertVerticalFlips, {5, 1, 1}}, Case{kMenuInvertHorizontalFlips, {5, 0, 0}},
+          Case{kMenuClearVerticalFlip, {5, 1, 0}}, Case{kMenuClearHorizontalFlip, {5, 0, 0}}}) {
         MapEditBuffer e = Numbered();
         e.SetEntry(1, 1, {5, 1, 0});
         Select(e, 1, 1, 1, 1);

@@ -27,7 +27,8 @@ public:
         if (pick < 35) Move();
         else if (pick < 50) Press();
         else if (pick < 60) TypeKey();
-        else if (pick < 65) Do("SetTool", [&] { engine.SetTool(static_cast<MapToolMode>(Below(kMapToolCount))); });
+        else if (pick < 65)
+            Do("SetTool", [&] { engine.SetTool(static_cast<MapToolMode>(Below(kMapToolCount))); });
         else if (pick < 68) Do("SetPenTile", [&] { engine.SetPenTile(Below(TileLimit())); });
         else if (pick < 70) SetPenFlips();
         else if (pick < 72) Do("SetSeqDraw", [&] { engine.SetSeqDraw(Below(2) == 1); });
@@ -36,7 +37,11 @@ public:
         else if (pick < 78) Do("ScrollMap", [&] { engine.ScrollMap(Below(3) - 1, Below(3) - 1); });
         else if (pick < 80) FlipMap();
         else if (pick < 81) Do("SetKeyMappings", [&] { engine.SetKeyMappings(RandomMappings()); });
-        else if (pick < 82) Do("ApplyMapSize", [&] { sizeIndex = RandomSizeIndex(); ApplyMapSize(); });
+        else if (pick < 82)
+            Do("ApplyMapSize", [&] {
+                sizeIndex = RandomSizeIndex();
+                ApplyMapSize();
+            });
         else if (pick < 83) Do("ApplyMapKind", [&] { ApplyMapKind(!rotateScale); });
         else if (pick < 84) Do("Open", [&] { Open(kTileCounts[Below(std::size(kTileCounts))]); });
         else Move();
@@ -52,17 +57,19 @@ public:
         if (map.TileCount() != tileCount) return "tile count";
         // One pass with no branch per cell: the check runs after every step.
         const MapEntry* e = map.Entries().data();
-        const auto limit = static_cast<uint32_t>(map.IsRotateScale() ? std::min(tileCount, 256) : tileCount);
+        const auto limit =
+            static_cast<uint32_t>(map.IsRotateScale() ? std::min(tileCount, 256) : tileCount);
         const unsigned flipLimit = map.IsRotateScale() ? 0 : 1;
         unsigned bad = 0;
         for (size_t i = 0; i < cells; ++i)
-            bad |= unsigned{static_cast<uint32_t>(e[i].tile) >= limit} | unsigned{e[i].hFlip > flipLimit} |
-                   unsigned{e[i].vFlip > flipLimit};
+            bad |= unsigned{static_cast<uint32_t>(e[i].tile) >= limit} |
+                   unsigned{e[i].hFlip > flipLimit} | unsigned{e[i].vFlip > flipLimit};
         if (bad == 0) return {};
         for (size_t i = 0; i < cells; ++i) {
-            if (static_cast<uint32_t>(e[i].tile) >= limit || e[i].hFlip > flipLimit || e[i].vFlip > flipLimit)
-                return "entry " + std::to_string(i) + ": tile " + std::to_string(e[i].tile) + ", flips " +
-                       std::to_string(e[i].hFlip) + std::to_string(e[i].vFlip) +
+            if (static_cast<uint32_t>(e[i].tile) >= limit || e[i].hFlip > flipLimit ||
+                e[i].vFlip > flipLimit)
+                return "entry " + std::to_string(i) + ": tile " + std::to_string(e[i].tile) +
+                       ", flips " + std::to_string(e[i].hFlip) + std::to_string(e[i].vFlip) +
                        (map.IsRotateScale() ? " in a rotate/scale map" : " in a text map");
         }
         return {};
@@ -103,8 +110,8 @@ private:
         pointerY = Coordinate(pointerY, engine.Map().Height());
         const bool left = Below(2) == 1;
         const bool right = Below(4) == 0;
-        Do("PointerMoved " + std::to_string(pointerX) + "," + std::to_string(pointerY) + (left ? " L" : "") +
-               (right ? " R" : ""),
+        Do("PointerMoved " + std::to_string(pointerX) + "," + std::to_string(pointerY) +
+               (left ? " L" : "") + (right ? " R" : ""),
            [&] { engine.PointerMoved(pointerX, pointerY, left, right); });
     }
 
@@ -151,7 +158,8 @@ private:
 
     KeyMappings RandomMappings() {
         KeyMappings m;
-        for (int i = Below(30); i > 0; --i) m.Set(static_cast<uint8_t>(32 + Below(95)), Below(500) - 5);
+        for (int i = Below(30); i > 0; --i)
+            m.Set(static_cast<uint8_t>(32 + Below(95)), Below(500) - 5);
         return m;
     }
 
@@ -195,7 +203,8 @@ TEST(MapEngineRandom, HundredThousandStepsKeepTheMapValid) {
     for (int step = 0; step < 100000; ++step) {
         window.Step();
         const std::string broken = window.Broken();
-        ASSERT_EQ(broken, "") << "step " << step << " of seed " << kSeed << ", after:\n" << window.History();
+        ASSERT_EQ(broken, "") << "step " << step << " of seed " << kSeed << ", after:\n"
+                              << window.History();
     }
 }
 

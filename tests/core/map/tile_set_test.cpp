@@ -25,7 +25,8 @@ TEST(TileSet, SixteenColourTilesUseTheirBank) {
     const TileSet tiles = BuildTileSet(set);
     ASSERT_EQ(tiles.Count(), 2);
     EXPECT_TRUE(tiles.is16Colour);
-    EXPECT_EQ(tiles.tileImages[0][1 * 8 + 4], (ScreenColour{248, 248, 248})) << "bank 3, pixel 2: entry 50";
+    EXPECT_EQ(tiles.tileImages[0][1 * 8 + 4], (ScreenColour{248, 248, 248}))
+        << "bank 3, pixel 2: entry 50";
     EXPECT_EQ(tiles.tileImages[0][0], ToScreenColour(set.palette[48]));
     EXPECT_EQ(tiles.tileImages[1][0], (ScreenColour{8, 16, 24})) << "bank 0, pixel 2: entry 2";
     ASSERT_EQ(tiles.tileSprites.size(), 2u);
@@ -57,8 +58,8 @@ TEST(TileSet, OnlyEightByEightSpritesServe) {
     tall.SetSize(8, 16);
     set.Append(tall);
     EXPECT_FALSE(AllSpritesAreTiles(set));
-    EXPECT_EQ(TileSizeMessage(),
-              (Message{"All sprites must be 8x8 when used for a tile map", "Error", MessageIcon::Error}));
+    EXPECT_EQ(TileSizeMessage(), (Message{"All sprites must be 8x8 when used for a tile map",
+                                          "Error", MessageIcon::Error}));
 }
 
 TEST(OpenMapEditor, OneSpriteGivesOneTileAndMapEditorOpenCoversTheRun) {
@@ -82,7 +83,8 @@ TEST(OpenMapEditor, OneSpriteGivesOneTileAndMapEditorOpenCoversTheRun) {
     EXPECT_EQ(undoneDuringRun, 1);
     EXPECT_FALSE(f.ws.mapEditorOpen);
     EXPECT_TRUE(f.view.messages.empty());
-    EXPECT_EQ(f.view.mapEditorRuns[0].tileSprites[0].GetPixel(0, 0), 1) << "the sprite as last stored";
+    EXPECT_EQ(f.view.mapEditorRuns[0].tileSprites[0].GetPixel(0, 0), 1)
+        << "the sprite as last stored";
 }
 
 TEST(OpenMapEditor, AutoStoreComesBeforeTheSizeCheck) {
