@@ -250,6 +250,7 @@ TEST(MapShape, ToolChangeDropsAPendingShapeForGood) {
 
 TEST(MapPlot, PressTakesTheUndoCopyAndOnlyTheLeftButtonDrags) {
     MapEditBuffer e = MakeEngine(16, 16);
+    e.SetSeqDraw(true);  // ignored by Plot
     e.SetPenTile(2);
     e.PressAt(3, 3);
     e.PointerMoved(4, 3, true, false);
@@ -279,6 +280,7 @@ TEST(MapFill, StepLimitFillsLargeMapsOnlyPartly) {
         MapEditBuffer e = MakeEngine(c.side, c.side, 2);
         if (c.side == 128) e.SetRotateScale(true);
         e.SetTool(MapToolMode::Fill);
+        e.SetSeqDraw(true);  // ignored by Fill
         e.SetPenTile(1);
         e.PressAt(0, 0);
         EXPECT_EQ(MapCellsWith(e, 1).size(), c.filled) << c.side;
