@@ -199,7 +199,7 @@ TEST(ExportRefusals, EachWithItsStatusAndMessageAndNoFileWritten) {
         EXPECT_EQ(run.out, "");
         if (r.status == 2) {
             EXPECT_THAT(run.err, StartsWith(r.err));
-            EXPECT_THAT(run.err, HasSubstr("\n" + ExportUsage()));
+            EXPECT_THAT(run.err, HasSubstr(std::string("\n").append(ExportUsage())));
         } else {
             EXPECT_EQ(run.err, r.err);
         }

@@ -86,7 +86,7 @@ void Populate(StartedWorkspace& f, int count, int current) {
     for (int i = 1; i < count; ++i) ws.AddSprite();
     for (int i = 0; i < count; ++i) {
         Sprite& s = ws.spriteSet.At(i);
-        s.SetName("s" + std::to_string(i + 1));
+        s.SetName(std::string("s").append(std::to_string(i + 1)));
         s.SetPixel(0, 0, i + 1);
         if (ws.Is16Colour()) s.SetBank(i % 4);
     }
