@@ -53,7 +53,8 @@ struct SpriteSetBody {
 };
 
 // Reads everything after an accepted header into a new document. Refuses a
-// count, size, bank or mode out of range, a name without its end, a file that
+// count, size, bank or mode out of range, a sprite whose mode is not the set's,
+// a bank other than 0 in a 256-colour set, a name without its end, a file that
 // ends early, a C output line holding a zero byte (records the count left
 // unread) and bytes after the last line. Palette components keep their low
 // five bits and 16-colour pixels their low four, as the GBA reads them.
