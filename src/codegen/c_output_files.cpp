@@ -4,10 +4,12 @@ namespace tilvane {
 
 namespace {
 
-const char* FailureText(WriteOutcome outcome, bool header) {
-    if (outcome == WriteOutcome::CannotCreate)
-        return header ? "Failed to create header file" : "Failed to create source file";
-    return header ? "Failed to write header file" : "Failed to write source file";
+std::string FailureText(WriteOutcome outcome, bool header) {
+    std::string text = "Failed to ";
+    text += outcome == WriteOutcome::WriteFailed ? "write " : "create ";
+    text += header ? "header file" : "source file";
+    if (outcome == WriteOutcome::NotPlainFile) text.append("\n").append(kNotPlainFileNote);
+    return text;
 }
 
 }  // namespace
@@ -37,10 +39,16 @@ std::string UpperCased(std::string_view text) {
 
 CFileOutcomes WriteCFiles(const CSourceSettings& settings, std::string_view headerText,
                           std::string_view sourceText, const TempStreamOpener& open) {
-    CFileOutcomes outcomes;
-    outcomes.header = WriteFileAtomically(CHeaderPath(settings), headerText, open);
-    outcomes.source = WriteFileAtomically(CSourcePath(settings), sourceText, open);
-    return outcomes;
+    // Both are written whole before either replaces its file: a new header
+    // beside an old source (or the other way round) would still compile and
+    // read past the shorter array.
+    AtomicFile header;
+    AtomicFile source;
+    if (header.Open(CHeaderPath(settings), open)) header.Write(headerText);
+    if (source.Open(CSourcePath(settings), open)) source.Write(sourceText);
+    AtomicFile* const files[] = {&header, &source};
+    const std::vector<WriteOutcome> outcomes = CommitTogether(files);
+    return {outcomes[0], outcomes[1]};
 }
 
 std::vector<Message> CFileFailureMessages(const CFileOutcomes& outcomes) {

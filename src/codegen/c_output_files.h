@@ -29,9 +29,10 @@ struct CFileOutcomes {
     friend bool operator==(const CFileOutcomes&, const CFileOutcomes&) = default;
 };
 
-// Writes the header and then the source, each whole or not at all; a file
-// that fails keeps what was there before. open is passed to
-// WriteFileAtomically (tests put a failing stream there).
+// Writes the header and the source whole, and only then puts both in place:
+// when either fails while being written, neither file is replaced and both
+// give WriteFailed. A file that cannot be created does not hold the other
+// back. open is passed to AtomicFile (tests put a failing stream there).
 CFileOutcomes WriteCFiles(const CSourceSettings& settings, std::string_view headerText,
                           std::string_view sourceText, const TempStreamOpener& open = {});
 

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -235,8 +236,8 @@ TEST(COutputFiles, DirectoryOfPath) {
 // Opens a failing stream for the temporary file of the one target whose
 // extension is given, and a real file for the other.
 TempStreamOpener FailFor(const std::string& extension, std::streamsize limit) {
-    return [=](const std::string& temp) -> std::unique_ptr<std::ostream> {
-        if (temp.find(extension + ".tmp") != std::string::npos) {
+    return [=](const std::string& temp, const std::string& target) -> std::unique_ptr<std::ostream> {
+        if (target.ends_with(extension)) {
             if (limit < 0) return nullptr;
             return std::make_unique<testing::FailingStream>(limit);
         }
@@ -258,28 +259,42 @@ TEST(SpriteSetC, HeaderThatCannotBeCreatedGivesNoNoticeAndTheSourceIsWritten) {
         (std::vector<Message>{{"Failed to create header file", "Error", MessageIcon::Error}}));
 }
 
-TEST(SpriteSetC, WriteFailingMidwayIsReportedAndKeepsTheOldFile) {
+// A new header beside an old source would still compile and read past the
+// old array: a write failing in either file replaces neither.
+TEST(SpriteSetC, WriteFailingMidwayInEitherFileKeepsBothOldFiles) {
     for (const std::string extension : {".h", ".c"}) {
         TempDir dir;
         const auto settings = Settings(dir.Path().string() + "/", "ships", "ship");
-        WriteFileBytes(dir.File("ships" + extension), "previous");
+        WriteFileBytes(dir.File("ships.h"), "previous header");
+        WriteFileBytes(dir.File("ships.c"), "previous source");
         const SpriteSetCResult result =
             WriteSpriteSetC(MakeShipsSet(), settings, FailFor(extension, 100));
-        EXPECT_EQ(ReadFileBytes(dir.File("ships" + extension)), "previous");
+        EXPECT_EQ(ReadFileBytes(dir.File("ships.h")), "previous header") << extension;
+        EXPECT_EQ(ReadFileBytes(dir.File("ships.c")), "previous source") << extension;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2)
             << "no temporary file is left";
-        const bool header = extension == ".h";
-        EXPECT_EQ(result.HeaderWritten(), !header);
-        EXPECT_EQ(result.SourceWritten(), header);
-        std::vector<Message> expected{
-            {header ? "Failed to write header file" : "Failed to write source file", "Error",
-             MessageIcon::Error}};
-        if (!header) {
-            expected.push_back({"Some sprite names were changed\nto make them valid identifiers.",
-                                "Notice", MessageIcon::Notice});
-        }
-        EXPECT_EQ(SpriteSetCMessages(result), expected) << extension;
+        EXPECT_FALSE(result.HeaderWritten());
+        EXPECT_FALSE(result.SourceWritten());
+        EXPECT_FALSE(result.namesChanged) << "no notice for a header not written";
+        EXPECT_EQ(SpriteSetCMessages(result),
+                  (std::vector<Message>{
+                      {"Failed to write header file", "Error", MessageIcon::Error},
+                      {"Failed to write source file", "Error", MessageIcon::Error}}))
+            << extension;
     }
+}
+
+TEST(SpriteSetC, PipeUnderTheHeaderNameIsLeftAloneAndTheSourceWritten) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("ships.h").c_str(), 0600), 0);
+    const SpriteSetCResult result =
+        WriteSpriteSetC(MakeShipsSet(), Settings(dir.Path().string() + "/", "ships", "ship"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File("ships.h")));
+    EXPECT_EQ(ReadFileBytes(dir.File("ships.c")), ReadFileBytes(kFixtures + "ships.c"));
+    EXPECT_EQ(SpriteSetCMessages(result),
+              (std::vector<Message>{{"Failed to create header file\nIt is not a plain file (a "
+                                     "device or a pipe), so it was left alone.",
+                                     "Error", MessageIcon::Error}}));
 }
 
 TEST(SpriteSetC, MissingFolderCreatesNeitherFile) {
