@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "codegen/c_output_files.h"
 #include "core/colour.h"
 #include "core/sprite_shape.h"
 #include "formats/bmp_reader.h"
@@ -58,6 +59,9 @@ ExportInput ReadSetFile(const ExportOptions& options) {
     }
     SpriteSetLoad load = LoadSpriteSetFile(options.input);
     if (!load.document) return Refused(std::move(load.failure));
+    // As the editor's Generate C: the folder of the set file, never the one
+    // stored in it, which may name a folder of another machine.
+    load.document->cSource.directory = DirectoryOfPath(options.input);
     ExportInput input;
     input.document = std::move(load.document);
     return input;
