@@ -43,7 +43,8 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
         Report(input.failures, err);
         return kExportFailed;
     }
-    const ResolvedCSettings resolved = ResolveCSettings(input.document->cSource, options);
+    const ResolvedCSettings resolved =
+        ResolveCSettings(input.document->cSource, input.document->droppedNames, options);
     if (!resolved.failures.empty()) {
         Report(resolved.failures, err);
         return kExportFailed;

@@ -37,6 +37,20 @@ std::string UpperCased(std::string_view text) {
     return upper;
 }
 
+std::string HeaderGuardMacro(std::string_view fileName) {
+    std::string guard;
+    for (const char c : UpperCased(fileName)) {
+        const auto byte = static_cast<unsigned char>(c);
+        // One '_' for a whole UTF-8 character: its continuation bytes add none.
+        if ((byte & 0xC0) == 0x80) continue;
+        const bool keeps = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        guard.push_back(keeps ? c : '_');
+    }
+    if (!guard.empty() && guard.front() >= '0' && guard.front() <= '9') guard.insert(0, 1, '_');
+    guard += "_H";
+    return guard;
+}
+
 CFileOutcomes WriteCFiles(const CSourceSettings& settings, std::string_view headerText,
                           std::string_view sourceText, const TempStreamOpener& open) {
     // Both are written whole before either replaces its file: a new header

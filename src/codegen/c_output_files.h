@@ -21,6 +21,11 @@ std::string CSourcePath(const CSourceSettings& settings);
 // An upper-cased copy; only ASCII letters change.
 std::string UpperCased(std::string_view text);
 
+// The include guard of the header named fileName: the name upper-cased, every
+// character that cannot stand in an identifier turned into '_', a '_' before
+// a leading digit, then "_H". A name that is already an identifier keeps it.
+std::string HeaderGuardMacro(std::string_view fileName);
+
 // How writing the two files of one C output went.
 struct CFileOutcomes {
     WriteOutcome header = WriteOutcome::CannotCreate;

@@ -64,14 +64,14 @@ void AppendInfoRecord(CTextBuffer& out, const Sprite& sprite, int64_t tile) {
 
 SpriteSetHeaderText FormatSpriteSetHeader(const SpriteSet& spriteSet,
                                           const CSourceSettings& settings) {
-    const std::string fileUpper = UpperCased(settings.fileName);
+    const std::string guard = HeaderGuardMacro(settings.fileName);
     const std::string arrayUpper = UpperCased(settings.arrayName);
     const std::string& array = settings.arrayName;
     const int64_t dataLength = DataLength(spriteSet);
 
     CTextBuffer out;
     SpriteSetHeaderText header;
-    out.Append("#ifndef " + fileUpper + "_H\n#define " + fileUpper + "_H\n\n");
+    out.Append("#ifndef " + guard + "\n#define " + guard + "\n\n");
     out.Append(kCppOpen);
     out.Append("#define " + arrayUpper + "_PAL256 ");
     out.AppendDecimal(spriteSet.is16Colour == 1 ? 0 : 1);

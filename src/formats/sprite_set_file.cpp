@@ -176,6 +176,7 @@ SpriteSetBody ReadSpriteSetBody(ByteReader& reader) {
         *text = std::move(line.text);
     }
     if (reader.Remaining() != 0) return Damaged("bytes follow its last line");
+    document.droppedNames = DropUnworkableCNames(document.cSource);
     return {std::move(document), {}};
 }
 

@@ -219,6 +219,25 @@ TEST(SpriteSetC, NameLinesCountFromZeroAndObjectsFromOne) {
                 HasSubstr("extern const unsigned short a_data[32];\n\n#ifndef GFXINFOTYPE\n"));
 }
 
+TEST(COutputFiles, HeaderGuardIsAnIdentifierAndUnchangedForOneThatIs) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"ships", "SHIPS_H"},
+        {"Gfx_256", "GFX_256_H"},
+        {"player-ship", "PLAYER_SHIP_H"},
+        {"my sprites.v2", "MY_SPRITES_V2_H"},
+        {"2nd", "_2ND_H"},
+        {"\xc3\xa4rger", "_RGER_H"},  // one '_' for the two bytes of one character
+    };
+    for (const auto& [fileName, guard] : cases) {
+        EXPECT_EQ(HeaderGuardMacro(fileName), guard) << fileName;
+        const std::string header =
+            FormatSpriteSetHeader(MakeShipsSet(), Settings("", fileName, "ship")).text;
+        EXPECT_EQ(header.substr(0, header.find("\n\n")),
+                  "#ifndef " + guard + "\n#define " + guard)
+            << fileName;
+    }
+}
+
 TEST(COutputFiles, DirectoryOfPath) {
     const std::pair<const char*, const char*> cases[] = {
         {"C:\\games\\ships.tlx", "C:\\games\\"},

@@ -214,5 +214,22 @@ TEST(SpriteSetFile, WriterWritesOnlyWhatReadsBack) {
     EXPECT_EQ(Read(plain).document.cSource.directory, std::string(2046, 'x'));
 }
 
+// A file made elsewhere must not steer the C output out of its folder or into
+// C that cannot compile: such names are read as empty and told of.
+TEST(SpriteSetFile, StoredNamesThatCannotWorkAreNotTaken) {
+    const SpriteSetReadResult bad =
+        Read(FormatSpriteSetFile(SpriteSet::MakeInitial(), {"d/", "../escape", "my-array x"}));
+    ASSERT_EQ(bad.status, SpriteSetReadStatus::Loaded) << bad.detail;
+    EXPECT_EQ(bad.document.cSource, (CSourceSettings{"d/", "", ""}));
+    EXPECT_EQ(bad.document.droppedNames,
+              (std::vector<DroppedCName>{{true, "../escape", CNameFault::PathSeparator},
+                                         {false, "my-array x", CNameFault::NotIdentifier}}));
+
+    const SpriteSetReadResult good =
+        Read(FormatSpriteSetFile(SpriteSet::MakeInitial(), {"d/", "player-ship", "ship"}));
+    EXPECT_EQ(good.document.cSource, (CSourceSettings{"d/", "player-ship", "ship"}));
+    EXPECT_TRUE(good.document.droppedNames.empty());
+}
+
 }  // namespace
 }  // namespace tilvane
