@@ -108,9 +108,17 @@ std::optional<Message> Decode(std::span<const uint8_t> bytes, Decoded& out) {
 
     const uint32_t fullPalette = 1u << header.bits;
     if (header.coloursUsed > fullPalette) return BadPalette();
-    const uint64_t stored = header.coloursUsed != 0 ? header.coloursUsed : fullPalette;
+    uint64_t stored = header.coloursUsed != 0 ? header.coloursUsed : fullPalette;
     const uint64_t paletteStart = kFileHeaderSize + header.infoSize;
-    const uint64_t paletteEnd = paletteStart + stored * header.paletteEntrySize;
+    uint64_t paletteEnd = paletteStart + stored * header.paletteEntrySize;
+    // The pixel offset is the file's own word on where the pixels begin: one
+    // inside the palette the header implies cuts it short (an OS/2 file has
+    // no count to say so), and the entries past it stay black.
+    const uint64_t offset = U32(bytes, 10);
+    if (offset >= paletteStart && offset < paletteEnd) {
+        stored = (offset - paletteStart) / header.paletteEntrySize;
+        paletteEnd = paletteStart + stored * header.paletteEntrySize;
+    }
     if (paletteEnd > bytes.size()) return BadPalette();
     out.palette.assign(fullPalette, BitmapColour{});
     for (uint64_t i = 0; i < stored; ++i) {
@@ -127,9 +135,8 @@ std::optional<Message> Decode(std::span<const uint8_t> bytes, Decoded& out) {
         width * height > BmpReader::kMaxPixels)
         return TooLarge();
 
-    // Rows start at the stated offset, unless it points into the headers or the
-    // palette, where no pixel data can be: then they follow the palette.
-    const uint64_t offset = U32(bytes, 10);
+    // Rows start at the stated offset, unless it points into the headers,
+    // where no pixel data can be: then they follow the palette.
     const uint64_t rowsStart = offset >= paletteEnd ? offset : paletteEnd;
     const uint64_t rowBits = static_cast<uint64_t>(width) * header.bits;
     const uint64_t rowBytes = (rowBits + 31) / 32 * 4;
