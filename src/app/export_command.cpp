@@ -14,16 +14,19 @@ namespace {
 
 constexpr const char* kProgram = "tilvane-export: ";
 
+// Warnings and notices tell of something done; only errors fail the run.
+bool IsFailure(const Message& m) {
+    return m.icon == MessageIcon::Error;
+}
+
 void Report(const std::vector<Message>& messages, std::ostream& err) {
-    for (const Message& m : messages) {
-        err << kProgram << (m.icon == MessageIcon::Notice ? "warning: " : "") << MessageLine(m.text)
-            << '\n';
-    }
+    for (const Message& m : messages)
+        err << kProgram << (IsFailure(m) ? "" : "warning: ") << MessageLine(m.text) << '\n';
 }
 
 bool AnyFailure(const std::vector<Message>& messages) {
     for (const Message& m : messages)
-        if (m.icon != MessageIcon::Notice) return true;
+        if (IsFailure(m)) return true;
     return false;
 }
 

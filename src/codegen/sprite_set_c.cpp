@@ -164,7 +164,7 @@ std::vector<Message> SpriteSetCMessages(const SpriteSetCResult& result) {
     std::vector<Message> messages = CFileFailureMessages(result.files);
     if (result.namesChanged) {
         messages.push_back({"Some sprite names were changed\nto make them valid identifiers.",
-                            "Notice", MessageIcon::Notice});
+                            "Notice", MessageIcon::Warning});
     }
     return messages;
 }

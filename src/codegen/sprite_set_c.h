@@ -44,7 +44,7 @@ SpriteSetCResult WriteSpriteSetC(const SpriteSet& spriteSet, const CSourceSettin
                                  const TempStreamOpener& open = {});
 
 // What to tell the user, in order: a header failure, a source failure, then
-// the notice that names were changed.
+// the notice that names were changed (titled "Notice", with the warning icon).
 std::vector<Message> SpriteSetCMessages(const SpriteSetCResult& result);
 
 }  // namespace tilvane

@@ -128,7 +128,12 @@ SpriteSetHeader ReadSpriteSetHeader(ByteReader& reader) {
     SpriteSetHeader header;
     if (reader.ReadLine(kHeaderLineChars).text != kSpriteSetMagic) return header;
     const std::string formatVersion = reader.ReadLine(kHeaderLineChars).text;
-    header.programVersion = reader.ReadLine(kHeaderLineChars).text;
+    TextLine programVersion = reader.ReadLine(kHeaderLineChars);
+    if (!programVersion.endedWithLineFeed && reader.Remaining() == 0) {
+        header.verdict = HeaderVerdict::CutShort;
+        return header;
+    }
+    header.programVersion = std::move(programVersion.text);
     header.verdict = formatVersion == kSpriteSetFormatVersion ? HeaderVerdict::Accepted
                                                               : HeaderVerdict::NewerVersion;
     return header;
@@ -190,6 +195,10 @@ SpriteSetReadResult ReadSpriteSetFile(std::string_view bytes) {
     SpriteSetHeader header = ReadSpriteSetHeader(reader);
     if (header.verdict == HeaderVerdict::NotSpriteSetFile) {
         result.status = SpriteSetReadStatus::NotSpriteSetFile;
+        return result;
+    }
+    if (header.verdict == HeaderVerdict::CutShort) {
+        result.detail = "it ends inside its version lines";
         return result;
     }
     if (header.verdict == HeaderVerdict::NewerVersion) {

@@ -32,7 +32,8 @@ std::string FormatSpriteSetFile(const SpriteSet& set, const CSourceSettings& cSo
 // The same bytes into an open binary stream; the stream's state tells of errors.
 void WriteSpriteSetFile(std::ostream& out, const SpriteSet& set, const CSourceSettings& cSource);
 
-enum class HeaderVerdict { Accepted, NotSpriteSetFile, NewerVersion };
+// CutShort: the file ends inside its version lines, so no version can be told.
+enum class HeaderVerdict { Accepted, NotSpriteSetFile, NewerVersion, CutShort };
 
 struct SpriteSetHeader {
     HeaderVerdict verdict = HeaderVerdict::NotSpriteSetFile;

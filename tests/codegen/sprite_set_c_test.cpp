@@ -70,7 +70,7 @@ TEST(SpriteSetC, WorkedExampleMatchesTheFixturesByteForByte) {
     EXPECT_EQ(
         SpriteSetCMessages(result),
         (std::vector<Message>{{"Some sprite names were changed\nto make them valid identifiers.",
-                               "Notice", MessageIcon::Notice}}));
+                               "Notice", MessageIcon::Warning}}));
 }
 
 TEST(SpriteSetC, TwoHundredFiftySixColours) {

@@ -73,7 +73,7 @@ std::vector<Variant> DamagedVariants() {
     const std::string good = SmallFile();
     std::vector<Variant> v;
     for (size_t length = 0; length < good.size(); ++length)
-        v.push_back({"prefix " + std::to_string(length), good.substr(0, length), length >= 22});
+        v.push_back({"prefix " + std::to_string(length), good.substr(0, length), length >= 12});
     for (int32_t count : {0, -1, 1, 3, 65537, 0x7FFFFFFF, static_cast<int32_t>(0x80000000)})
         v.push_back({"count " + std::to_string(count), WithInt32(good, kCount, count)});
     for (int32_t mode : {2, -1})

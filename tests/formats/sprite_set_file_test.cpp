@@ -150,6 +150,14 @@ TEST(SpriteSetFile, HeaderVerdicts) {
         Read("%$TLX_FILE$%\n" + std::string(79, '0') + "0.7\n" + body);
     EXPECT_EQ(split.status, SpriteSetReadStatus::NewerVersion);
     EXPECT_EQ(split.detail, "0.7");
+
+    // A file that ends inside its version lines tells no version: damaged, not newer.
+    for (const std::string cut : {"%$TLX_FILE$%\n", "%$TLX_FILE$%\n00", "%$TLX_FILE$%\n0002",
+                                  "%$TLX_FILE$%\n0002\n", "%$TLX_FILE$%\n0002\n0.5"}) {
+        const SpriteSetReadResult read = Read(cut);
+        EXPECT_EQ(read.status, SpriteSetReadStatus::Damaged) << cut;
+        EXPECT_EQ(read.detail, "it ends inside its version lines") << cut;
+    }
 }
 
 TEST(ByteReaderLines, LimitAndLineEndsInThatOrder) {
