@@ -53,14 +53,26 @@ std::string HeaderGuardMacro(std::string_view fileName) {
 
 CFileOutcomes WriteCFiles(const CSourceSettings& settings, std::string_view headerText,
                           std::string_view sourceText, const TempStreamOpener& open) {
+    return WriteCFiles(
+        settings, [&](CTextBuffer& out) { out.Append(headerText); },
+        [&](CTextBuffer& out) { out.Append(sourceText); }, open);
+}
+
+CFileOutcomes WriteCFiles(const CSourceSettings& settings, const CTextWriter& header,
+                          const CTextWriter& source, const TempStreamOpener& open) {
     // Both are written whole before either replaces its file: a new header
     // beside an old source (or the other way round) would still compile and
     // read past the shorter array.
-    AtomicFile header;
-    AtomicFile source;
-    if (header.Open(CHeaderPath(settings), open)) header.Write(headerText);
-    if (source.Open(CSourcePath(settings), open)) source.Write(sourceText);
-    AtomicFile* const files[] = {&header, &source};
+    AtomicFile headerFile;
+    AtomicFile sourceFile;
+    const auto stream = [](AtomicFile& file, const CTextWriter& writer) {
+        CTextBuffer out([&file](std::string_view part) { file.Write(part); });
+        writer(out);
+        out.Flush();
+    };
+    if (headerFile.Open(CHeaderPath(settings), open)) stream(headerFile, header);
+    if (sourceFile.Open(CSourcePath(settings), open)) stream(sourceFile, source);
+    AtomicFile* const files[] = {&headerFile, &sourceFile};
     const std::vector<WriteOutcome> outcomes = CommitTogether(files);
     return {outcomes[0], outcomes[1]};
 }

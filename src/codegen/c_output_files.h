@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "codegen/c_text_buffer.h"
 #include "core/atomic_file.h"
 #include "core/c_source_settings.h"
 #include "core/message.h"
@@ -40,6 +42,14 @@ struct CFileOutcomes {
 // back. open is passed to AtomicFile (tests put a failing stream there).
 CFileOutcomes WriteCFiles(const CSourceSettings& settings, std::string_view headerText,
                           std::string_view sourceText, const TempStreamOpener& open = {});
+
+// Appends one file's text to out, calling out.Spill() between pieces so that
+// it streams into the file.
+using CTextWriter = std::function<void(CTextBuffer& out)>;
+// The same with texts made while they are written: a file of any size takes
+// little memory, and a writer is not run for a file that cannot be created.
+CFileOutcomes WriteCFiles(const CSourceSettings& settings, const CTextWriter& header,
+                          const CTextWriter& source, const TempStreamOpener& open = {});
 
 // The error messages for the files that were not written, header first.
 std::vector<Message> CFileFailureMessages(const CFileOutcomes& outcomes);

@@ -195,6 +195,13 @@ TEST(ExportMatchesEditor, BitmapAsTheEditorImportsItIntoAnEmptiedSet) {
                   "wrote " + out + ".h\nwrote " + out + ".c\nwrote " + dir.File("set.tlx") + "\n");
         const COutput exported = ReadCOutput(dir.File("out"), c.name);
 
+        // Without a set to save, the C comes straight from the bitmap's cells: the same bytes.
+        std::filesystem::create_directory(dir.File("cells"));
+        std::vector<std::string> cellArgs = c.options;
+        cellArgs.insert(cellArgs.end(), {"-q", "-d", dir.File("cells"), bmp});
+        EXPECT_EQ(RunExportLibrary(cellArgs).status, 0);
+        EXPECT_EQ(ReadCOutput(dir.File("cells"), c.name), exported);
+
         StartedWorkspace s;
         EditorImportAlone(s, bmp, c.settings, c.bits == 4);
         EXPECT_TRUE(s.view.messages.empty());

@@ -140,7 +140,9 @@ const Refusal kRefusals[] = {
      "tilvane-export: The file name \"../escape\" holds a path separator (/ or \\); give "
      "another with --file\n"},
     {"file name that names a folder given",
-     [](const TempDir& d) { return WithInput(d, "s.tlx", OneSpriteSet(kNamed), {"-f", ".."}); },
+     [](const TempDir& d) {
+         return WithInput(d, "s.tlx", OneSpriteSet(kNamed), {"-f", ".."});
+     },
      1,
      "tilvane-export: The file name \"..\" names a folder, not a file; give another with "
      "--file\n"},
@@ -242,16 +244,16 @@ TEST(ExportRefusals, EachWithItsStatusAndMessageAndNoFileWritten) {
 
 TEST(ExportRefusals, SixteenCharacterNamesAreTaken) {
     TempDir dir;
-    const std::vector<std::string> args =
-        WithInput(dir, "s.tlx", OneSpriteSet(kNamed),
-                  {"-q", "-d", dir.Path().string(), "-f",
-                   "\xc3\xa4"
-                   "bcdefghijklmnop",
-                   "-a", "abcdefghijklmnop"});
+    const std::vector<std::string> args = WithInput(dir, "s.tlx", OneSpriteSet(kNamed),
+                                                    {"-q", "-d", dir.Path().string(), "-f",
+                                                     "\xc3\xa4"
+                                                     "bcdefghijklmnop",
+                                                     "-a", "abcdefghijklmnop"});
     const testing::ExportRun run = RunExportLibrary(args);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(std::filesystem::exists(dir.File("\xc3\xa4"
-                                                 "bcdefghijklmnop.c")));
+    EXPECT_TRUE(
+        std::filesystem::exists(dir.File("\xc3\xa4"
+                                         "bcdefghijklmnop.c")));
 }
 
 TEST(ExportRefusals, NamesGivenInPlaceOfStoredOnesThatCannotWorkAreTaken) {

@@ -232,8 +232,7 @@ TEST(COutputFiles, HeaderGuardIsAnIdentifierAndUnchangedForOneThatIs) {
         EXPECT_EQ(HeaderGuardMacro(fileName), guard) << fileName;
         const std::string header =
             FormatSpriteSetHeader(MakeShipsSet(), Settings("", fileName, "ship")).text;
-        EXPECT_EQ(header.substr(0, header.find("\n\n")),
-                  "#ifndef " + guard + "\n#define " + guard)
+        EXPECT_EQ(header.substr(0, header.find("\n\n")), "#ifndef " + guard + "\n#define " + guard)
             << fileName;
     }
 }
@@ -255,13 +254,14 @@ TEST(COutputFiles, DirectoryOfPath) {
 // Opens a failing stream for the temporary file of the one target whose
 // extension is given, and a real file for the other.
 TempStreamOpener FailFor(const std::string& extension, std::streamsize limit) {
-    return [=](const std::string& temp, const std::string& target) -> std::unique_ptr<std::ostream> {
-        if (target.ends_with(extension)) {
-            if (limit < 0) return nullptr;
-            return std::make_unique<testing::FailingStream>(limit);
-        }
-        return std::make_unique<std::ofstream>(temp, std::ios::binary);
-    };
+    return
+        [=](const std::string& temp, const std::string& target) -> std::unique_ptr<std::ostream> {
+            if (target.ends_with(extension)) {
+                if (limit < 0) return nullptr;
+                return std::make_unique<testing::FailingStream>(limit);
+            }
+            return std::make_unique<std::ofstream>(temp, std::ios::binary);
+        };
 }
 
 TEST(SpriteSetC, HeaderThatCannotBeCreatedGivesNoNoticeAndTheSourceIsWritten) {
@@ -295,10 +295,10 @@ TEST(SpriteSetC, WriteFailingMidwayInEitherFileKeepsBothOldFiles) {
         EXPECT_FALSE(result.HeaderWritten());
         EXPECT_FALSE(result.SourceWritten());
         EXPECT_FALSE(result.namesChanged) << "no notice for a header not written";
-        EXPECT_EQ(SpriteSetCMessages(result),
-                  (std::vector<Message>{
-                      {"Failed to write header file", "Error", MessageIcon::Error},
-                      {"Failed to write source file", "Error", MessageIcon::Error}}))
+        EXPECT_EQ(
+            SpriteSetCMessages(result),
+            (std::vector<Message>{{"Failed to write header file", "Error", MessageIcon::Error},
+                                  {"Failed to write source file", "Error", MessageIcon::Error}}))
             << extension;
     }
 }
@@ -314,6 +314,46 @@ TEST(SpriteSetC, PipeUnderTheHeaderNameIsLeftAloneAndTheSourceWritten) {
               (std::vector<Message>{{"Failed to create header file\nIt is not a plain file (a "
                                      "device or a pipe), so it was left alone.",
                                      "Error", MessageIcon::Error}}));
+}
+
+// The source goes into its file in parts as it is made; several parts make the whole text.
+TEST(SpriteSetC, SourceOfManyPartsIsWrittenWhole) {
+    SpriteSet set = MakeSet(false, {});
+    for (int i = 0; i < 300; ++i) {
+        Sprite s = MakeSprite(64, 64, false, std::string("s").append(std::to_string(i)));
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) s.SetPixel(x, y, (x * 3 + y * 5 + i) & 0xFF);
+        set.Append(s);
+    }
+    const std::string whole = FormatSpriteSetSource(set, Settings("", "big", "big"));
+    ASSERT_GT(whole.size(), 3 * CTextBuffer::kChunkSize);
+
+    TempDir dir;
+    const SpriteSetCResult result =
+        WriteSpriteSetC(set, Settings(dir.Path().string() + "/", "big", "big"));
+    ASSERT_TRUE(result.HeaderWritten() && result.SourceWritten());
+    EXPECT_EQ(ReadFileBytes(dir.File("big.c")), whole);
+    EXPECT_EQ(ReadFileBytes(dir.File("big.h")),
+              FormatSpriteSetHeader(set, Settings("", "big", "big")).text);
+}
+
+TEST(CTextBuffer, HandsOnFullPartsAtSpillAndTheRestAtFlush) {
+    std::vector<std::string> parts;
+    CTextBuffer out([&](std::string_view part) { parts.emplace_back(part); });
+    out.Append(std::string(CTextBuffer::kChunkSize - 1, 'a'));
+    out.Spill();
+    EXPECT_TRUE(parts.empty()) << "not yet a whole part";
+    out.Append("bc");
+    out.Spill();
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].size(), CTextBuffer::kChunkSize + 1);
+    EXPECT_EQ(out.Text(), "");
+    out.Append("tail");
+    out.Flush();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1], "tail");
+    out.Flush();
+    EXPECT_EQ(parts.size(), 2u) << "nothing left, nothing handed on";
 }
 
 TEST(SpriteSetC, MissingFolderCreatesNeitherFile) {

@@ -261,6 +261,27 @@ TEST(ImportBitmap, MultipleLeavesOutPartSpritesAndSingleIsPadded) {
             EXPECT_EQ(s.GetPixel(x, y), x < 4 && y < 4 ? Pattern16(x, y) : 0) << x << ", " << y;
 }
 
+// A bitmap held as bytes is cut by whole rows; the sprites are those cut pixel by pixel.
+TEST(ImportBitmap, RowsCopiedWholeGiveTheSameSprites) {
+    const FakeBitmap byPixel(45, 27, 256, Pattern256);
+    DecodedBitmap byRow;
+    byRow.palette = byPixel.palette;
+    byRow.width = 45;
+    byRow.height = 27;
+    for (int y = 0; y < 27; ++y)
+        for (int x = 0; x < 45; ++x) byRow.pixels.push_back(static_cast<uint8_t>(Pattern256(x, y)));
+    ASSERT_NE(byRow.Row(0), nullptr);
+    ASSERT_EQ(byPixel.Row(0), nullptr);
+    for (const ImportSettings& s :
+         {Settings(true, 0, 8, 8, 0, false), Settings(true, 1, 16, 16, 0, false),
+          Settings(false, 3, 64, 64, 0, false), Settings(false, 5, 32, 8, 0, false)}) {
+        const std::vector<Sprite> expected = CutSprites(byPixel, s, false);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(CutSprites(byRow, s, false), expected)
+            << s.importSpriteWidth << "x" << s.importSpriteHeight;
+    }
+}
+
 TEST(ImportBitmap, ColoursLoseTheirLowThreeBits) {
     StartedWorkspace f;
     FakeBitmap bitmap(8, 8, 16, Pattern16);

@@ -11,7 +11,9 @@ TEST(CNames, FileNames) {
         {"player-ship", CNameFault::None},
         {"my ships.v2", CNameFault::None},
         {"abcdefghijklmnop", CNameFault::None},
-        {"\xc3\xa4" "bcdefghijklmnop", CNameFault::None},  // 16 characters in 17 bytes
+        {"\xc3\xa4"
+         "bcdefghijklmnop",
+         CNameFault::None},  // 16 characters in 17 bytes
         {"abcdefghijklmnopq", CNameFault::TooLong},
         {"", CNameFault::Empty},
         {"../escape", CNameFault::PathSeparator},

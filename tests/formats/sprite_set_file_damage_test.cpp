@@ -53,14 +53,15 @@ std::string WithInt32(std::string bytes, size_t at, int32_t value) {
 }
 
 std::string WithByte(std::string bytes, size_t at, char value) {
-    bytes[at] = value;
-    return bytes;
+    return bytes.replace(at, 1, 1, value);
 }
 
 // The small file as a 256-colour set: the set's and both sprites' modes 0.
-std::string As256Colours(const std::string& good, int32_t bankA) {
-    return WithInt32(WithByte(WithByte(WithInt32(good, kMode, 0), kModeA, 0), kModeB, 0), kBankA,
-                     bankA);
+std::string As256Colours(std::string bytes, int32_t bankA) {
+    bytes.replace(kMode, 4, Int32Bytes(0));
+    bytes.replace(kModeA, 1, 1, '\0');
+    bytes.replace(kModeB, 1, 1, '\0');
+    return bytes.replace(kBankA, 4, Int32Bytes(bankA));
 }
 
 struct Variant {
@@ -93,11 +94,11 @@ std::vector<Variant> DamagedVariants() {
     // and number the sprites wrongly.
     v.push_back({"256-colour sprite in a 16-colour set", WithByte(good, kModeB, 0)});
     v.push_back({"16-colour sprites in a 256-colour set", WithInt32(good, kMode, 0)});
-    v.push_back({"16-colour sprite in a 256-colour set",
-                 WithByte(As256Colours(good, 0), kModeB, 1)});
+    v.push_back(
+        {"16-colour sprite in a 256-colour set", WithByte(As256Colours(good, 0), kModeB, 1)});
     for (int32_t bank : {1, 5, 15})
-        v.push_back({"bank " + std::to_string(bank) + " in a 256-colour set",
-                     As256Colours(good, bank)});
+        v.push_back(
+            {"bank " + std::to_string(bank) + " in a 256-colour set", As256Colours(good, bank)});
     v.push_back({"last image past the end", WithInt32(WithInt32(good, kWidthB, 64), kHeightB, 64)});
     v.push_back({"name running to the end", good.substr(0, kNameB) + "zz\nf\na\n"});
     for (const std::string& extra : {std::string("x"), std::string("\n"), std::string(1, '\0')})
