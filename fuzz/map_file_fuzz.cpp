@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "core/c_names.h"
 #include "core/map/map_size_table.h"
 #include "core/map/tile_map.h"
 #include "formats/map_file.h"
@@ -49,6 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             Require(key >= kFirstMappedKey && key <= kLastMappedKey);
     }
     Require(!MapFileTileFault(c));
+    // A name from the file never steers the C output elsewhere or breaks its compile.
+    Require(!CannotWork(FileNameFault(c.cSource.fileName)) &&
+            !CannotWork(ArrayNameFault(c.cSource.arrayName)));
 
     const MapReadResult again = ReadMapFile(FormatMapFile(c), kTileCount, false);
     Require(again.status == MapReadStatus::Loaded);

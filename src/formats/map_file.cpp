@@ -188,6 +188,7 @@ MapReadResult ReadMapFile(std::string_view bytes, int tileCount, bool is16Colour
         }
     }
     if (reader.Remaining() != 0) return Damaged("bytes follow its last field");
+    contents.droppedNames = DropUnworkableCNames(contents.cSource);
     result.status = MapReadStatus::Loaded;
     return result;
 }

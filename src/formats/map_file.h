@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/c_names.h"
 #include "core/c_source_settings.h"
 #include "core/map/key_mappings.h"
 #include "core/map/map_document.h"
@@ -41,6 +42,9 @@ struct MapFileContents {
     CSourceSettings cSource;
     // None in a version 1 file, which leaves the window's mappings as they are.
     std::optional<KeyMappings> keyMappings;
+    // Stored names that cannot work (a path in the file name, an array name
+    // that is not an identifier): left out of cSource, kept here for telling.
+    std::vector<DroppedCName> droppedNames;
 
     friend bool operator==(const MapFileContents&, const MapFileContents&) = default;
 };
@@ -79,7 +83,7 @@ struct MapReadResult {
 // any field, a kind other than 0 or 1, a width or height outside 1 to 128, a
 // size index outside 0 to 3, more than 95 mappings, a key code outside 32 to
 // 126, a C output line that is too long or holds binary data, and bytes after
-// the last field.
+// the last field. C names that cannot work are dropped.
 MapReadResult ReadMapFile(std::string_view bytes, int tileCount, bool is16Colour);
 
 }  // namespace tilvane

@@ -25,6 +25,8 @@ std::optional<Message> SaveMap(const std::string& path, const MapEditBuffer& eng
             return std::nullopt;
         case WriteOutcome::CannotCreate:
             return ErrorMessage("Failed to open file");
+        case WriteOutcome::NotPlainFile:
+            return ErrorMessage(std::string("Failed to open file\n").append(kNotPlainFileNote));
         case WriteOutcome::WriteFailed:
             break;
     }

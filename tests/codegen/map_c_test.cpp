@@ -232,13 +232,14 @@ TEST(MapC, TextTileThatDoesNotFitTenBitsWritesNeitherFile) {
 
 // A failing stream for the temporary file of the one target with the extension.
 TempStreamOpener FailFor(const std::string& extension, std::streamsize limit) {
-    return [=](const std::string& temp) -> std::unique_ptr<std::ostream> {
-        if (temp.find(extension + ".tmp") != std::string::npos) {
-            if (limit < 0) return nullptr;
-            return std::make_unique<testing::FailingStream>(limit);
-        }
-        return std::make_unique<std::ofstream>(temp, std::ios::binary);
-    };
+    return
+        [=](const std::string& temp, const std::string& target) -> std::unique_ptr<std::ostream> {
+            if (target.ends_with(extension)) {
+                if (limit < 0) return nullptr;
+                return std::make_unique<testing::FailingStream>(limit);
+            }
+            return std::make_unique<std::ofstream>(temp, std::ios::binary);
+        };
 }
 
 TEST(MapC, FilesThatCannotBeWrittenAreReportedHeaderFirst) {
@@ -252,11 +253,17 @@ TEST(MapC, FilesThatCannotBeWrittenAreReportedHeaderFirst) {
               std::vector<Message>{header});
     EXPECT_EQ(ReadFileBytes(dir.File("level.c")), ReadFileBytes(kFixtures + "level.c"));
 
+    // Header and source are put in place together or not at all.
+    WriteFileBytes(dir.File("level.h"), "previous header");
     WriteFileBytes(dir.File("level.c"), "previous");
     EXPECT_EQ(MapCMessages(WriteMapC(settings, level.engine, level.layout, level.sprites,
                                      FailFor(".c", 100))),
-              (std::vector<Message>{{"Failed to write source file", "Error", MessageIcon::Error}}));
+              (std::vector<Message>{{"Failed to write header file", "Error", MessageIcon::Error},
+                                    {"Failed to write source file", "Error", MessageIcon::Error}}));
+    EXPECT_EQ(ReadFileBytes(dir.File("level.h")), "previous header");
     EXPECT_EQ(ReadFileBytes(dir.File("level.c")), "previous");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2)
+        << "no temporary file is left";
 
     const auto missing = Settings(dir.Path().string() + "/no/such/", "level", "bg");
     EXPECT_EQ(MapCMessages(WriteMapC(missing, level.engine, level.layout, level.sprites)),

@@ -1,6 +1,7 @@
 #include "formats/map_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -145,6 +146,22 @@ TEST(MapFile, HeaderRefusals) {
         EXPECT_EQ(read.status, c.status) << c.bytes.substr(0, 20);
         EXPECT_EQ(read.detail, c.detail) << c.bytes.substr(0, 20);
     }
+}
+
+TEST(MapFile, StoredNamesThatCannotWorkAreDropped) {
+    MapEditBuffer engine = MakeEngine(32, 32);
+    const std::string bytes = FileOf(engine, TextDocument({"/maps/", "../level", "2bg"}));
+    const MapReadResult read = ReadMapFile(bytes, 1, false);
+    ASSERT_EQ(read.status, MapReadStatus::Loaded) << read.detail;
+    EXPECT_EQ(read.contents.cSource, (CSourceSettings{"/maps/", "", ""}));
+    ASSERT_EQ(read.contents.droppedNames.size(), 2u);
+    EXPECT_EQ(read.contents.droppedNames[0],
+              (DroppedCName{true, "../level", CNameFault::PathSeparator}));
+    EXPECT_EQ(read.contents.droppedNames[1],
+              (DroppedCName{false, "2bg", CNameFault::NotIdentifier}));
+    EXPECT_EQ(ReadMapFile(FileOf(engine, TextDocument({"", "level", "bg"})), 1, false)
+                  .contents.droppedNames,
+              std::vector<DroppedCName>{});
 }
 
 TEST(MapFile, CarriageReturnLineEndsAreAccepted) {
@@ -328,7 +345,7 @@ TEST(MapSave, FileThatCannotBeMadeOrWrittenKeepsThePreviousFile) {
 
     const std::string path = dir.File("level.tlm");
     WriteFileBytes(path, "previous");
-    const auto failAfter100 = [](const std::string&) {
+    const auto failAfter100 = [](const std::string&, const std::string&) {
         return std::make_unique<testing::FailingStream>(100);
     };
     EXPECT_EQ(SaveMap(path, drawn.engine, drawn.document, failAfter100),
@@ -337,6 +354,18 @@ TEST(MapSave, FileThatCannotBeMadeOrWrittenKeepsThePreviousFile) {
     EXPECT_EQ(ReadFileBytes(path), "previous");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 3)
         << "no temporary file is left";
+}
+
+TEST(MapSave, PipeIsNotReplacedAndTheMessageSaysWhy) {
+    TempDir dir;
+    const std::string path = dir.File("pipe.tlm");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    Drawn drawn;
+    EXPECT_EQ(SaveMap(path, drawn.engine, drawn.document),
+              Error("Failed to open file\nIt is not a plain file (a device or a pipe), so it was "
+                    "left alone."));
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);
 }
 
 TEST(MapSave, TileNumbersBeyond14BitsAreRefusedBeforeAnythingIsWritten) {

@@ -34,14 +34,16 @@ void MapEditBuffer::TakeSelection(bool cut) {
         cutBuffer.cutFromRotateScale = map.IsRotateScale();
         cutBuffer.cutWidth = selectionWidth;
         cutBuffer.cutHeight = selectionHeight;
-        cutBuffer.cutEntries.assign(static_cast<size_t>(selectionWidth * selectionHeight), MapEntry{});
+        cutBuffer.cutEntries.assign(static_cast<size_t>(selectionWidth * selectionHeight),
+                                    MapEntry{});
         // A selection pressed beside a small map, or made before the map
         // shrank, reaches past it: those cells are copied blank and not cut.
         for (int j = 0; j < selectionHeight; ++j) {
             for (int i = 0; i < selectionWidth; ++i) {
                 const int x = selectionLeft + i;
                 const int y = selectionTop + j;
-                cutBuffer.cutEntries[static_cast<size_t>(i + j * selectionWidth)] = EntryOrBlank(x, y);
+                cutBuffer.cutEntries[static_cast<size_t>(i + j * selectionWidth)] =
+                    EntryOrBlank(x, y);
                 if (cut) map.SetEntry(x, y, pen);
             }
         }
@@ -58,8 +60,9 @@ void MapEditBuffer::CutSelection() { TakeSelection(true); }
 void MapEditBuffer::StartPaste() {
     if (map.IsRotateScale() && !cutBuffer.cutFromRotateScale) {
         if (observer) {
-            observer->ShowMessage({"Can't use a cut buffer from a non-rotational map\non a rotational map",
-                                   "Error", MessageIcon::Error});
+            observer->ShowMessage(
+                {"Can't use a cut buffer from a non-rotational map\non a rotational map", "Error",
+                 MessageIcon::Error});
         }
         return;
     }
@@ -79,7 +82,8 @@ void MapEditBuffer::PreviewPaste(int x, int y) {
     const auto [bx, by] = PasteBlockOrigin(gravity, x, y, w, h);
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
-            SetOverlayEntry(bx + i, by + j, Conformed(cutBuffer.cutEntries[static_cast<size_t>(i + j * w)]));
+            SetOverlayEntry(bx + i, by + j,
+                            Conformed(cutBuffer.cutEntries[static_cast<size_t>(i + j * w)]));
     NotifyCells();
 }
 
@@ -129,13 +133,13 @@ MenuContent MapEditBuffer::PopupMenuContent() const {
     }
     menu.push_back(PasteGravitySubmenu(gravity));
     if (copyPasteState == MapCopyPasteState::Selected && !map.IsRotateScale()) {
-        menu.push_back(MenuSubmenu("Tile Flips",
-                                   {MenuCommand(kMenuInvertHorizontalFlips, "Invert Horizontal Flips"),
-                                    MenuCommand(kMenuInvertVerticalFlips, "Invert Vertical Flips"),
-                                    MenuCommand(kMenuSetHorizontalFlip, "Set Horizontal Flip"),
-                                    MenuCommand(kMenuSetVerticalFlip, "Set Vertical Flip"),
-                                    MenuCommand(kMenuClearHorizontalFlip, "Clear Horizontal Flip"),
-                                    MenuCommand(kMenuClearVerticalFlip, "Clear Vertical Flip")}));
+        menu.push_back(MenuSubmenu(
+            "Tile Flips", {MenuCommand(kMenuInvertHorizontalFlips, "Invert Horizontal Flips"),
+                           MenuCommand(kMenuInvertVerticalFlips, "Invert Vertical Flips"),
+                           MenuCommand(kMenuSetHorizontalFlip, "Set Horizontal Flip"),
+                           MenuCommand(kMenuSetVerticalFlip, "Set Vertical Flip"),
+                           MenuCommand(kMenuClearHorizontalFlip, "Clear Horizontal Flip"),
+                           MenuCommand(kMenuClearVerticalFlip, "Clear Vertical Flip")}));
     }
     return menu;
 }
@@ -153,9 +157,13 @@ bool MapEditBuffer::RunMenuCommand(int id) {
         case kMenuSetVerticalFlip: ApplyTileFlips(TileFlipCommand::SetVertical); return true;
         case kMenuSetHorizontalFlip: ApplyTileFlips(TileFlipCommand::SetHorizontal); return true;
         case kMenuInvertVerticalFlips: ApplyTileFlips(TileFlipCommand::InvertVertical); return true;
-        case kMenuInvertHorizontalFlips: ApplyTileFlips(TileFlipCommand::InvertHorizontal); return true;
+        case kMenuInvertHorizontalFlips:
+            ApplyTileFlips(TileFlipCommand::InvertHorizontal);
+            return true;
         case kMenuClearVerticalFlip: ApplyTileFlips(TileFlipCommand::ClearVertical); return true;
-        case kMenuClearHorizontalFlip: ApplyTileFlips(TileFlipCommand::ClearHorizontal); return true;
+        case kMenuClearHorizontalFlip:
+            ApplyTileFlips(TileFlipCommand::ClearHorizontal);
+            return true;
         default: return false;
     }
 }

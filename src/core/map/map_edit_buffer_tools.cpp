@@ -116,7 +116,8 @@ void MapEditBuffer::Fill(int x, int y) {
     if (pen.tile == target) return;
     map.SaveUndo();
     MapFloodFill(
-        map.Width(), map.Height(), x, y, [&](int cx, int cy) { return map.EntryAt(cx, cy).tile == target; },
+        map.Width(), map.Height(), x, y,
+        [&](int cx, int cy) { return map.EntryAt(cx, cy).tile == target; },
         [&](int cx, int cy) { map.SetEntry(cx, cy, pen); });
 }
 

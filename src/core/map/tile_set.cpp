@@ -28,8 +28,8 @@ TileSet BuildTileSet(const SpriteSet& set) {
         std::span<const PaletteEntry> entries = palette;
         if (tiles.is16Colour) {
             // A bank past the palette gives no entries, so its pixels show black.
-            const auto first = std::min(static_cast<size_t>(std::max(sprite.GetBank(), 0)) * kBankSize,
-                                        palette.size());
+            const auto first = std::min(
+                static_cast<size_t>(std::max(sprite.GetBank(), 0)) * kBankSize, palette.size());
             entries = palette.subspan(first, std::min<size_t>(kBankSize, palette.size() - first));
         }
         const std::vector<ScreenColour> image = sprite.MakeImage(entries);

@@ -17,7 +17,8 @@ TEST(KeyMappings, OneTilePerKeyInAscendingKeyOrder) {
     m.Set('C', 10);  // several keys may share a tile
     m.Set('A', 12);  // replaces
     std::vector<std::pair<uint8_t, int32_t>> seen(m.begin(), m.end());
-    EXPECT_EQ(seen, (std::vector<std::pair<uint8_t, int32_t>>{{' ', 0}, {'A', 12}, {'B', 11}, {'C', 10}}));
+    EXPECT_EQ(seen, (std::vector<std::pair<uint8_t, int32_t>>{
+                        {' ', 0}, {'A', 12}, {'B', 11}, {'C', 10}}));
     EXPECT_EQ(m.Find('A'), 12);
     EXPECT_EQ(m.Find('Z'), std::nullopt);
 

@@ -70,6 +70,17 @@ TEST(MapLine, SeqDrawInARotateScaleMapCountsBelow256) {
     EXPECT_EQ(e.Map().EntryAt(2, 1).tile, 0) << "wraps at 256, not at the 300 tiles";
 }
 
+TEST(MapLine, SeqDrawBeforeATileSetHasNothingToCountThrough) {
+    MapEditBuffer e;  // no tile set yet: a tile count of 0
+    e.SetTool(MapToolMode::Line);
+    e.SetSeqDraw(true);
+    e.SetPenTile(3);
+    e.PressAt(0, 0);
+    e.PointerMoved(3, 0, true, false);
+    EXPECT_EQ(e.DisplayedEntry(0, 0).tile, 3);
+    EXPECT_EQ(e.DisplayedEntry(1, 0).tile, 0);
+}
+
 TEST(MapCircle, FilledRadiusFiveCoversRowsSixToFourteen) {
     MapEditBuffer e = MakeEngine(32, 32);
     e.SetTool(MapToolMode::FilledCircle);
@@ -78,10 +89,12 @@ TEST(MapCircle, FilledRadiusFiveCoversRowsSixToFourteen) {
     const MapCells cells = MapCellsWith(e, 5);
     EXPECT_EQ(cells.size(), 67u);
     EXPECT_EQ(RowCounts(cells),
-              (std::map<int, int>{{6, 3}, {7, 7}, {8, 9}, {9, 9}, {10, 9}, {11, 9}, {12, 9}, {13, 7}, {14, 5}}));
+              (std::map<int, int>{
+                  {6, 3}, {7, 7}, {8, 9}, {9, 9}, {10, 9}, {11, 9}, {12, 9}, {13, 7}, {14, 5}}));
     for (auto [row, count] : RowCounts(cells)) {
         const int half = count / 2;
-        EXPECT_TRUE(cells.count({10 - half, row}) && cells.count({10 + half, row})) << "centred, row " << row;
+        EXPECT_TRUE(cells.count({10 - half, row}) && cells.count({10 + half, row}))
+            << "centred, row " << row;
     }
 }
 
@@ -118,8 +131,9 @@ TEST(MapEllipse, FilledShapesWithARadiusOfOneSetNothing) {
         MapToolMode tool;
         int x1, y1;
     };
-    for (const Case c : {Case{MapToolMode::FilledCircle, 10, 10}, Case{MapToolMode::FilledEllipse, 10, 10},
-                         Case{MapToolMode::FilledEllipse, 15, 10}, Case{MapToolMode::FilledEllipse, 10, 4}}) {
+    for (const Case c :
+         {Case{MapToolMode::FilledCircle, 10, 10}, Case{MapToolMode::FilledEllipse, 10, 10},
+          Case{MapToolMode::FilledEllipse, 15, 10}, Case{MapToolMode::FilledEllipse, 10, 4}}) {
         MapEditBuffer e = MakeEngine(32, 32);
         e.SetTool(c.tool);
         e.SetPenTile(3);
@@ -216,7 +230,8 @@ TEST(MapShape, AnchorBesideTheMapIsClipped) {
     e.PointerMoved(10, 5, true, false);
     e.PointerMoved(10, 5, false, false);
     EXPECT_EQ(MapCellsWith(e, 0).size(), 256u - 6);
-    for (int x = 10; x < 16; ++x) EXPECT_EQ(e.Map().EntryAt(x, 5).tile, 16 - x) << "cells outside do not count";
+    for (int x = 10; x < 16; ++x)
+        EXPECT_EQ(e.Map().EntryAt(x, 5).tile, 16 - x) << "cells outside do not count";
 }
 
 TEST(MapShape, ToolChangeDropsAPendingShapeForGood) {
@@ -235,6 +250,7 @@ TEST(MapShape, ToolChangeDropsAPendingShapeForGood) {
 
 TEST(MapPlot, PressTakesTheUndoCopyAndOnlyTheLeftButtonDrags) {
     MapEditBuffer e = MakeEngine(16, 16);
+    e.SetSeqDraw(true);  // ignored by Plot
     e.SetPenTile(2);
     e.PressAt(3, 3);
     e.PointerMoved(4, 3, true, false);
@@ -264,6 +280,7 @@ TEST(MapFill, StepLimitFillsLargeMapsOnlyPartly) {
         MapEditBuffer e = MakeEngine(c.side, c.side, 2);
         if (c.side == 128) e.SetRotateScale(true);
         e.SetTool(MapToolMode::Fill);
+        e.SetSeqDraw(true);  // ignored by Fill
         e.SetPenTile(1);
         e.PressAt(0, 0);
         EXPECT_EQ(MapCellsWith(e, 1).size(), c.filled) << c.side;
@@ -282,7 +299,8 @@ TEST(MapFill, ComparesTileNumbersOnlyAndStaysInsideItsRegion) {
     e.SetPenFlips(true, false);
     const std::vector<MapEntry> undoBefore = e.Map().UndoEntries();
     e.PressAt(2, 2);
-    EXPECT_EQ(e.Map().Entries(), std::vector<MapEntry>(64, MapEntry{3, 0, 0})) << "same tile, flips differ";
+    EXPECT_EQ(e.Map().Entries(), std::vector<MapEntry>(64, MapEntry{3, 0, 0}))
+        << "same tile, flips differ";
     EXPECT_EQ(e.Map().UndoEntries(), undoBefore) << "no undo copy when nothing is filled";
 
     // Two regions of tile 3 meeting only at a corner.
@@ -310,7 +328,8 @@ TEST(MapEngine, WholeMapCommandsAndTheirUndo) {
     e.ScrollMap(1, 0);
     EXPECT_EQ(e.Map().EntryAt(1, 0).tile, 4);
     e.UndoMap();
-    EXPECT_EQ(e.Map().Entries(), std::vector<MapEntry>(1024)) << "the map from before the plot, unscrolled";
+    EXPECT_EQ(e.Map().Entries(), std::vector<MapEntry>(1024))
+        << "the map from before the plot, unscrolled";
 
     e.ClearToPen();
     EXPECT_EQ(e.Map().Entries(), std::vector<MapEntry>(1024, MapEntry{4, 0, 0}));
@@ -361,7 +380,8 @@ TEST(MapEngine, EntryOrBlankShowsThePreviewButNoSelectionMark) {
     e.SetTool(MapToolMode::Line);
     e.PressAt(0, 0);
     e.PointerMoved(3, 0, true, false);
-    EXPECT_EQ(e.EntryOrBlank(1, 0).tile, 6) << "a shape being previewed is written as part of the map";
+    EXPECT_EQ(e.EntryOrBlank(1, 0).tile, 6)
+        << "a shape being previewed is written as part of the map";
     EXPECT_EQ(e.Map().EntryAt(1, 0).tile, 0);
     EXPECT_EQ(e.EntryOrBlank(8, 0), MapEntry{});
     EXPECT_EQ(e.EntryOrBlank(-1, 3), MapEntry{});

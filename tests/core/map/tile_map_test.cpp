@@ -61,7 +61,8 @@ TEST(TileMap, ScrollAndFlipTakeNoUndoCopy) {
     map.ScrollMap(1, 0);
     map.FlipMap(true, true);
     map.Undo();
-    EXPECT_EQ(map.Entries(), beforeChange) << "Undo brings back the map from before the change, unscrolled";
+    EXPECT_EQ(map.Entries(), beforeChange)
+        << "Undo brings back the map from before the change, unscrolled";
 }
 
 TEST(TileMap, FlipHorizontalWithInvertTwiceRestoresTheMap) {
@@ -88,7 +89,8 @@ TEST(TileMap, FlipVerticalWithoutInvertKeepsTheFlips) {
 
     TileMap odd = Numbered(3, 5);
     odd.FlipMap(false, true);
-    EXPECT_EQ(odd.EntryAt(1, 2), (MapEntry{201, 0, 1})) << "the middle row stays, its flips inverted";
+    EXPECT_EQ(odd.EntryAt(1, 2), (MapEntry{201, 0, 1}))
+        << "the middle row stays, its flips inverted";
     EXPECT_EQ(odd.EntryAt(1, 4).tile, 1);
 }
 
@@ -132,7 +134,8 @@ TEST(TileMap, UndoExchangesTheTwoArrays) {
     EXPECT_EQ(map.UndoEntries().data(), mapData);
     EXPECT_EQ(map.EntryAt(3, 2).tile, 203);
     map.Undo();
-    EXPECT_EQ(map.Entries(), std::vector<MapEntry>(256, MapEntry{5, 1, 1})) << "a second Undo redoes";
+    EXPECT_EQ(map.Entries(), std::vector<MapEntry>(256, MapEntry{5, 1, 1}))
+        << "a second Undo redoes";
 }
 
 TEST(TileMap, RotateScaleReducesTilesModulo256AndClearsFlips) {
