@@ -71,6 +71,10 @@ TEST(MapC, WorkedExampleMatchesTheFixturesByteForByte) {
               ReadFileBytes(kFixtures + "level.h"));
     EXPECT_EQ(FormatMapSource(settings, data.values), ReadFileBytes(kFixtures + "level.c"));
 
+    // The include guard is the sprite C's: a file name that is no identifier gives one.
+    EXPECT_EQ(FormatMapHeader(Settings("", "2nd-level", "bg"), level.layout, 1024).substr(0, 42),
+              "#ifndef _2ND_LEVEL_H\n#define _2ND_LEVEL_H\n");
+
     TempDir dir;
     const MapCResult result =
         WriteMapC(Settings(dir.Path().string() + "/", "level", "bg"), level.engine, level.layout,

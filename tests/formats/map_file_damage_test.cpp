@@ -85,6 +85,7 @@ TEST(MapFileDamage, FixtureIsValidAndLaidOutAsAssumed) {
     EXPECT_EQ(good.substr(kWidth, 8), Le32(3) + Le32(2));
     EXPECT_EQ(good.substr(kTrailer, 7), "d/\nf\na\n");
     EXPECT_EQ(good.substr(kCount, 3), Le16(2) + "!");
+    // 3 x 2 is no row of the size table: the window's refresh puts that right.
     const MapReadResult read = ReadMapFile(good, 50, true);
     ASSERT_EQ(read.status, MapReadStatus::Loaded) << read.detail;
     EXPECT_EQ(read.contents.entries[5], (MapEntry{42, 1, 0}));
