@@ -8,14 +8,16 @@ set -euo pipefail
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
+# The cpack of the CMake that configured the build tree, when the test passes it on.
+cpack="${CPACK:-cpack}"
 if [ "${1:-}" = --build ] && [ $# -eq 2 ]; then
-    for tool in cpack dpkg-shlibdeps file; do
+    for tool in "$cpack" dpkg-shlibdeps file desktop-file-validate; do
         if ! command -v "$tool" >/dev/null; then
             echo "$tool is missing (scripts/packages.sh installs it)" >&2
             exit 1
         fi
     done
-    if ! cpack -G DEB --config "$2/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1; then
+    if ! "$cpack" -G DEB --config "$2/CPackConfig.cmake" -B "$work/cpack" >"$work/cpack.log" 2>&1; then
         cat "$work/cpack.log" >&2
         exit 1
     fi
@@ -76,7 +78,7 @@ fi
 for size in 16 32 48 64 128 256; do
     icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/tilvane.png"
     # The PNG header's width and height, 4 bytes each after "IHDR".
-    dimensions="$(od -An -tu1 -j16 -N8 "$icon" 2>/dev/null | tr -s ' ')"
+    dimensions="$(od -An -tu1 -j16 -N8 "$icon" 2>/dev/null | tr -s ' ' || true)"
     expected=" 0 0 $((size / 256)) $((size % 256)) 0 0 $((size / 256)) $((size % 256))"
     [ "$dimensions" = "$expected" ] || fail "no ${size}x${size} icon (header:$dimensions)"
 done
@@ -97,7 +99,7 @@ for program in tilvane tilvane-export; do
     fi
     # roff writes a dash as \- and switches fonts with \fB, \fI, \fR.
     in_page="$(zcat "$page" | grep -v '^\.\\"' | sed -e 's/\\-/-/g' -e 's/\\f[BIRP]//g' -e 's/\\[,/]//g' | options_of)"
-    in_help="$("$root/usr/bin/$program" --help | options_of)"
+    in_help="$("$root/usr/bin/$program" --help | options_of || true)"
     [ -n "$in_help" ] || fail "$program --help names no option"
     if [ "$in_page" != "$in_help" ]; then
         fail "the man page of $program and its --help name different options:"
