@@ -6,6 +6,7 @@
 TILVANE_PACKAGES=(
     cmake make g++ qt6-base-dev qt6-tools-dev qt6-documentation-tools libqt6sql6-sqlite libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth
+    libpng-dev  # the PNG reader
     time  # /usr/bin/time -v of bench/export_bench.sh
 )
 # Only the tests need these: the emulator checks, the C compile checks and the fuzzers.
