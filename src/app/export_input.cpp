@@ -10,7 +10,7 @@
 
 #include "core/colour.h"
 #include "core/sprite_shape.h"
-#include "formats/bmp_reader.h"
+#include "formats/indexed_image.h"
 #include "formats/sprite_set_load.h"
 
 namespace tilvane {
@@ -36,7 +36,7 @@ InputKind KindOfFile(const std::string& path) {
 
     const std::string_view bytes(start, static_cast<size_t>(got));
     if (bytes == kSpriteSetMagic) return InputKind::SpriteSetFile;
-    if (bytes.starts_with("BM")) return InputKind::Bitmap;
+    if (IndexedImageKindOf(bytes) != IndexedImageKind::Unknown) return InputKind::Bitmap;
     return InputKind::Unknown;
 }
 
@@ -64,9 +64,9 @@ ExportInput ReadSetFile(const ExportOptions& options) {
 }
 
 ExportInput ReadBitmap(const ExportOptions& options) {
-    BmpReader reader;
-    BmpReadResult read = reader.Read(options.input);
-    if (!read.success) return Refused(std::move(read.failure));
+    IndexedImage image = ReadIndexedImage(options.input);
+    if (!image.bitmap) return Refused(std::move(image.failure));
+    const IndexedBitmap& reader = *image.bitmap;
 
     const bool sixteen = options.colours ? *options.colours == 16 : reader.PaletteCount() == 16;
     if (!ColourCountFitsMode(reader, sixteen))

@@ -17,10 +17,10 @@ struct ExportInput {
     std::vector<Message> failures;  // when document is empty
 };
 
-// Reads options.input, a sprite set file or a 16- or 256-colour bitmap told apart
-// by their first bytes. A set file brings its own C output settings; a bitmap
-// gives the set the import would make of it in an empty set, with the current
-// folder and the bitmap's base name as settings.
+// Reads options.input, a sprite set file or a 16- or 256-colour bitmap (BMP or
+// indexed PNG) told apart by their first bytes. A set file brings its own C output
+// settings; a bitmap gives the set the import would make of it in an empty set,
+// with the current folder and the bitmap's base name as settings.
 ExportInput ReadExportInput(const ExportOptions& options);
 
 // The set that importing the bitmap gives: the initial palette with the
