@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Times tilvane-export on one 2048 x 2048 256-colour sheet, cut into 64 x 64 sprites
-# (1024 sprites, about 16 MB of C) and into 8 x 8 sprites (65536), on one core.
+# (1024 sprites, about 16 MB of C) and into 8 x 8 sprites (65536), on one core; then the
+# same sheet as an 8-bit PNG, which must stay within 1.5 times the BMP's time.
 # Usage: bench/export_bench.sh BUILD_FOLDER (a Release build; scripts/bench passes its own).
 set -euo pipefail
 build="${1:?usage: $0 BUILD_FOLDER}"
 exe="$build/src/app/tilvane-export"
+png_sheet="$build/bench/make_png_sheet"
 runs="${EXPORT_BENCH_RUNS:-5}"
 [ -x "$exe" ] || { echo "no $exe: build the tilvane-export target first" >&2; exit 1; }
+[ -x "$png_sheet" ] || { echo "no $png_sheet: build the make_png_sheet target first" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (Debian package time)" >&2; exit 1; }
 pin=()
 command -v taskset >/dev/null 2>&1 && pin=(taskset -c 0)
@@ -49,8 +52,10 @@ make_sheet() {
 }
 
 make_sheet "$work/sheet.bmp"
+"$png_sheet" "$work/sheet.bmp" "$work/sheet.png"
+sheet="$work/sheet.bmp"
 
-# One case: runs times, the median wall time and the largest peak memory.
+# One case: runs times, the median wall time (also left in $median) and the largest peak memory.
 measure() {
     local label="$1" target="$2"
     shift 2
@@ -59,7 +64,7 @@ measure() {
         rm -rf "$work/out" && mkdir "$work/out"
         start=$EPOCHREALTIME
         if ! /usr/bin/time -v -o "$work/time.txt" "${pin[@]}" "$exe" -q -d "$work/out" "$@" \
-            "$work/sheet.bmp"; then
+            "$sheet"; then
             echo "$label: tilvane-export failed" >&2
             exit 1
         fi
@@ -69,7 +74,6 @@ measure() {
         walls+=("$wall")
         ((rss > peak)) && peak=$rss
     done
-    local median
     median=$(printf '%s\n' "${walls[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
     local bytes
     bytes=$(cat "$work/out"/sheet.c "$work/out"/sheet.h | wc -c)
@@ -80,4 +84,10 @@ measure() {
 
 measure "2048x2048 as 64x64 (1024 sprites)" "under 150 ms and 64 MB on one core" \
     --multiple --size 64x64
+bmp_median=$median
 measure "2048x2048 as 8x8 (65536 sprites)" "works within 1 GB" --multiple --size 8x8
+
+sheet="$work/sheet.png"
+measure "2048x2048 PNG as 64x64 (1024 sprites)" \
+    "within 1.5x the BMP: under $(awk -v m="$bmp_median" 'BEGIN { printf "%.1f", m * 1.5 }') ms" \
+    --multiple --size 64x64
