@@ -70,8 +70,8 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t length) {
     png_longjmp(png, 1);
 }
 
-// Warnings are about what the reader does not use (colour profiles, text, CRCs of
-// ancillary chunks); nothing is shown for them.
+// Warnings are about what the reader does not use (ancillary chunks and their checksums,
+// data after the last row); nothing is shown for them.
 void IgnoreWarning(png_structp, png_const_charp) {}
 
 // Reads the chunks up to the image data. False with d->error set when libpng fails.
@@ -81,8 +81,8 @@ bool ReadHeader(png_structp png, png_infop info, PngDecode* d) {
     // The reader's own limits, checked after this, give the clearer message.
     png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
     // Only IHDR, PLTE and IDAT are used: every ancillary chunk but tRNS (text, profiles,
-    // and the rest) is skipped unread, and libpng allocates nothing for one, whatever
-    // length it claims.
+    // and the rest) is stepped over uninterpreted, and libpng allocates nothing for one,
+    // whatever length it claims.
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
 #ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
     // Lets the fuzzer's changes reach the decoder instead of stopping at checksums.
