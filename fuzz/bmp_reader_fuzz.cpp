@@ -1,12 +1,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <utility>
 
+#include "codegen/c_sprite_source.h"
+#include "codegen/sprite_set_c.h"
 #include "core/bitmap_import.h"
 #include "formats/bmp_reader.h"
 
 // Any bytes: the reader either refuses them with a message or gives a bitmap
-// whose every pixel lies inside its palette and can be cut into sprites.
+// whose every pixel lies inside its palette and can be cut into sprites, whose
+// C output is the same made from the cells as from the sprites.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     tilvane::BmpReader reader;
     const tilvane::BmpReadResult result = reader.ReadBytes(std::span(data, size), "fuzz");
@@ -24,10 +28,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     tilvane::ImportSettings settings;
     settings.importMultiple = true;
-    const auto sprites = tilvane::CutSprites(reader, settings, colours == 16);
+    auto sprites = tilvane::CutSprites(reader, settings, colours == 16);
     tilvane::Palette palette{};
     tilvane::CopyBitmapPalette(reader, colours == 16, 15, palette);
     if (sprites.size() != static_cast<size_t>(tilvane::ImportGridFor(reader, settings).Count()))
         __builtin_trap();
+
+    // The C straight from the cells is the C of the set the import makes.
+    if (sprites.empty()) return 0;
+    tilvane::SpriteSet set;
+    set.is16Colour = colours == 16 ? 1 : 0;
+    set.palette = tilvane::MakeInitialPalette();
+    tilvane::CopyBitmapPalette(reader, colours == 16, 0, set.palette);
+    set.AppendAll(std::move(sprites));
+    const tilvane::DecodedBitmap bitmap = reader.TakeBitmap();
+    const tilvane::BitmapCellsCSource cells(bitmap, settings, colours == 16);
+    const tilvane::CSourceSettings names{"", "f", "a"};
+    tilvane::CTextBuffer fromCells;
+    tilvane::AppendSpriteSetSource(fromCells, cells, names);
+    if (fromCells.Text() != tilvane::FormatSpriteSetSource(set, names)) __builtin_trap();
     return 0;
 }

@@ -35,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(s.GetWidth() >= 1 && s.GetWidth() <= 64 && s.GetHeight() >= 1 &&
                 s.GetHeight() <= 64);
         Require(s.GetBank() >= 0 && s.GetBank() <= 15);
+        // The C output packs, sizes and numbers every sprite by the set's mode.
+        Require(s.Is16Colour() == (set.is16Colour == 1));
+        if (set.is16Colour == 0) Require(s.GetBank() == 0);
         for (int y = 0; y < Sprite::kBlockSide; ++y)
             for (int x = 0; x < Sprite::kBlockSide; ++x) {
                 const int p = s.Block()[static_cast<size_t>(y * Sprite::kBlockSide + x)];

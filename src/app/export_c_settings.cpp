@@ -7,31 +7,44 @@ namespace tilvane {
 
 namespace {
 
-// Characters, not bytes: a UTF-8 continuation byte adds none.
-size_t CharacterCount(std::string_view text) {
-    size_t count = 0;
-    for (const char c : text)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;
-    return count;
+void Refuse(std::string text, std::vector<Message>& failures) {
+    failures.push_back({std::move(text), "Error", MessageIcon::Error});
 }
 
-void CheckName(const std::string& name, const char* what, const char* option,
+void CheckName(const std::string& name, CNameFault fault, const char* what, const char* option,
                std::vector<Message>& failures) {
-    std::string text;
-    if (name.empty()) {
-        text = std::string("No ") + what + " for the C output; give one with " + option;
-    } else if (CharacterCount(name) > kMaxCNameLength) {
-        text = std::string("The ") + what + " \"" + name + "\" is longer than " +
-               std::to_string(kMaxCNameLength) + " characters; give a shorter one with " + option;
-    } else {
+    if (fault == CNameFault::None) return;
+    if (fault == CNameFault::Empty) {
+        Refuse(std::string("No ") + what + " for the C output; give one with " + option, failures);
         return;
     }
-    failures.push_back({std::move(text), "Error", MessageIcon::Error});
+    std::string text = std::string("The ") + what + " \"" + name + "\" ";
+    text.append(CNameFaultText(fault));
+    text += fault == CNameFault::TooLong ? "; give a shorter one with " : "; give another with ";
+    text += option;
+    Refuse(std::move(text), failures);
+}
+
+// A stored name that the reader dropped, unless the command line gives one.
+void TellDropped(const std::vector<DroppedCName>& dropped, bool fileName,
+                 const std::optional<std::string>& given, std::vector<Message>& failures) {
+    if (given) return;
+    for (const DroppedCName& d : dropped) {
+        if (d.fileName != fileName) continue;
+        std::string text = std::string("The ") + (fileName ? "file name" : "array name") + " \"" +
+                           d.name + "\" stored in the set file ";
+        text.append(CNameFaultText(d.fault));
+        text += fileName ? " and is not used; give one with --file"
+                         : " and is not used; give one with --array";
+        Refuse(std::move(text), failures);
+    }
 }
 
 }  // namespace
 
-ResolvedCSettings ResolveCSettings(const CSourceSettings& fromInput, const ExportOptions& options) {
+ResolvedCSettings ResolveCSettings(const CSourceSettings& fromInput,
+                                   const std::vector<DroppedCName>& dropped,
+                                   const ExportOptions& options) {
     ResolvedCSettings resolved;
     CSourceSettings& settings = resolved.settings;
     settings.directory = options.directory.value_or(fromInput.directory);
@@ -41,8 +54,18 @@ ResolvedCSettings ResolveCSettings(const CSourceSettings& fromInput, const Expor
     // editor's folder chooser.
     if (!settings.directory.empty() && settings.directory.back() != '/')
         settings.directory.push_back('/');
-    CheckName(settings.fileName, "file name", "--file", resolved.failures);
-    CheckName(settings.arrayName, "array name", "--array", resolved.failures);
+
+    std::vector<Message>& failures = resolved.failures;
+    const size_t before = failures.size();
+    TellDropped(dropped, true, options.fileName, failures);
+    if (failures.size() == before)
+        CheckName(settings.fileName, FileNameFault(settings.fileName), "file name", "--file",
+                  failures);
+    const size_t afterFile = failures.size();
+    TellDropped(dropped, false, options.arrayName, failures);
+    if (failures.size() == afterFile)
+        CheckName(settings.arrayName, ArrayNameFault(settings.arrayName), "array name", "--array",
+                  failures);
     return resolved;
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/export_options.h"
+#include "core/c_names.h"
 #include "core/c_source_settings.h"
 #include "core/message.h"
 
@@ -16,8 +17,12 @@ struct ResolvedCSettings {
 };
 
 // The settings given on the command line over those of the input, the
-// directory ending with '/' when not empty. An empty name, or one of more than
-// 16 characters, is refused as the Generate C dialog refuses it.
-ResolvedCSettings ResolveCSettings(const CSourceSettings& fromInput, const ExportOptions& options);
+// directory ending with '/' when not empty. An empty name, one of more than 16
+// characters, a file name holding a path and an array name that is not a C
+// identifier are refused; so is a name the set file stored and its reader
+// dropped (dropped), unless the command line gives one in its place.
+ResolvedCSettings ResolveCSettings(const CSourceSettings& fromInput,
+                                   const std::vector<DroppedCName>& dropped,
+                                   const ExportOptions& options);
 
 }  // namespace tilvane

@@ -1,9 +1,11 @@
 #include "app/export_command.h"
 
+#include <memory>
 #include <vector>
 
 #include "app/export_c_settings.h"
 #include "app/export_input.h"
+#include "codegen/c_sprite_source.h"
 #include "codegen/sprite_set_c.h"
 #include "formats/sprite_set_file.h"
 #include "formats/sprite_set_save.h"
@@ -14,16 +16,19 @@ namespace {
 
 constexpr const char* kProgram = "tilvane-export: ";
 
+// Warnings and notices tell of something done; only errors fail the run.
+bool IsFailure(const Message& m) {
+    return m.icon == MessageIcon::Error;
+}
+
 void Report(const std::vector<Message>& messages, std::ostream& err) {
-    for (const Message& m : messages) {
-        err << kProgram << (m.icon == MessageIcon::Notice ? "warning: " : "") << MessageLine(m.text)
-            << '\n';
-    }
+    for (const Message& m : messages)
+        err << kProgram << (IsFailure(m) ? "" : "warning: ") << MessageLine(m.text) << '\n';
 }
 
 bool AnyFailure(const std::vector<Message>& messages) {
     for (const Message& m : messages)
-        if (m.icon != MessageIcon::Notice) return true;
+        if (IsFailure(m)) return true;
     return false;
 }
 
@@ -37,29 +42,48 @@ std::string MessageLine(const std::string& text) {
     return line;
 }
 
-int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-    ExportInput input = ReadExportInput(options);
-    if (!input.document) {
-        Report(input.failures, err);
+int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err,
+              ExitCleanup cleanup) {
+    auto input = std::make_unique<ExportInput>(ReadExportInput(options));
+    // The process ends right after: what it holds goes with it, unfreed.
+    struct Release {
+        std::unique_ptr<ExportInput>& input;
+        ExitCleanup cleanup;
+        ~Release() {
+            if (cleanup == ExitCleanup::LeaveToExit) (void)input.release();
+        }
+    } release{input, cleanup};
+
+    if (!input->Read()) {
+        Report(input->failures, err);
         return kExportFailed;
     }
-    const ResolvedCSettings resolved = ResolveCSettings(input.document->cSource, options);
+    const ResolvedCSettings resolved =
+        ResolveCSettings(input->cSource, input->droppedNames, options);
     if (!resolved.failures.empty()) {
         Report(resolved.failures, err);
         return kExportFailed;
     }
-    const SpriteSet& set = input.document->set;
     const CSourceSettings& settings = resolved.settings;
 
-    const SpriteSetCResult result = WriteSpriteSetC(set, settings);
+    std::unique_ptr<CSpriteSource> sprites;
+    if (input->set) {
+        sprites = std::make_unique<SpriteSetCSource>(*input->set);
+    } else {
+        const BitmapCut& cut = *input->cut;
+        sprites =
+            std::make_unique<BitmapCellsCSource>(cut.bitmap, cut.settings, cut.sixteenColours);
+    }
+    const SpriteSetCResult result = WriteSpriteSetC(*sprites, settings);
     if (!options.quiet) {
         if (result.HeaderWritten()) out << "wrote " << CHeaderPath(settings) << '\n';
         if (result.SourceWritten()) out << "wrote " << CSourcePath(settings) << '\n';
     }
     std::vector<Message> messages = SpriteSetCMessages(result);
 
-    if (options.saveSetPath) {
-        if (auto failure = SaveSpriteSetFile(*options.saveSetPath, set, settings)) {
+    // A set is made whenever one is to be saved.
+    if (options.saveSetPath && input->set) {
+        if (auto failure = SaveSpriteSetFile(*options.saveSetPath, *input->set, settings)) {
             messages.push_back(*failure);
         } else if (!options.quiet) {
             out << "wrote " << *options.saveSetPath << '\n';
@@ -70,7 +94,8 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     return AnyFailure(messages) ? kExportFailed : kExportSucceeded;
 }
 
-int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                     ExitCleanup cleanup) {
     const ParsedCommandLine parsed = ParseExportCommandLine(args);
     switch (parsed.action) {
         case ExportAction::Help:
@@ -85,7 +110,7 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
         case ExportAction::Export:
             break;
     }
-    return RunExport(parsed.options, out, err);
+    return RunExport(parsed.options, out, err, cleanup);
 }
 
 }  // namespace tilvane

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <utility>
 
+#include "codegen/c_output_files.h"
 #include "core/colour.h"
 #include "core/sprite_shape.h"
 #include "formats/indexed_image.h"
@@ -59,17 +60,28 @@ ExportInput ReadSetFile(const ExportOptions& options) {
     SpriteSetLoad load = LoadSpriteSetFile(options.input);
     if (!load.document) return Refused(std::move(load.failure));
     ExportInput input;
-    input.document = std::move(load.document);
+    input.set = std::move(load.document->set);
+    input.cSource = std::move(load.document->cSource);
+    input.droppedNames = std::move(load.document->droppedNames);
+    // As the editor's Generate C: the folder of the set file, never the one
+    // stored in it, which may name a folder of another machine.
+    input.cSource.directory = DirectoryOfPath(options.input);
     return input;
 }
 
 ExportInput ReadBitmap(const ExportOptions& options) {
     IndexedImage image = ReadIndexedImage(options.input);
     if (!image.bitmap) return Refused(std::move(image.failure));
-    const IndexedBitmap& reader = *image.bitmap;
+    return ExportInputOfBitmap(std::move(*image.bitmap),
+                               std::filesystem::path(options.input).stem().string(), options);
+}
 
-    const bool sixteen = options.colours ? *options.colours == 16 : reader.PaletteCount() == 16;
-    if (!ColourCountFitsMode(reader, sixteen))
+}  // namespace
+
+ExportInput ExportInputOfBitmap(DecodedBitmap bitmap, const std::string& baseName,
+                                const ExportOptions& options) {
+    const bool sixteen = options.colours ? *options.colours == 16 : bitmap.PaletteCount() == 16;
+    if (!ColourCountFitsMode(bitmap, sixteen))
         return Refused({kModeMismatch, "Lazy Coder Error", MessageIcon::Error});
     if (!sixteen && options.intoPalette)
         return Refused(Error("--into-palette is for 16-colour sprites; the set has 256 colours"));
@@ -83,21 +95,20 @@ ExportInput ReadBitmap(const ExportOptions& options) {
     settings.importPalette = !options.noPalette;
     settings.intoPalette = options.intoPalette.value_or(0);
 
-    SpriteSetDocument document;
-    document.set = ImportedSpriteSet(reader, settings, sixteen);
-    if (document.set.Count() == 0) {
+    if (ImportGridFor(bitmap, settings).Count() <= 0) {
         return Refused(Error("The bitmap is smaller than one " + std::string(shape.label) +
                              " sprite and gives none; a sprite set needs at least one"));
     }
-    const std::string baseName = std::filesystem::path(options.input).stem().string();
-    document.cSource = {"", baseName, baseName};
-
     ExportInput input;
-    input.document = std::move(document);
+    input.cSource = {"", baseName, baseName};
+    // Sprites of their own, 4 KB each, only for a set file to be written.
+    if (options.saveSetPath) {
+        input.set = ImportedSpriteSet(bitmap, settings, sixteen);
+    } else {
+        input.cut = BitmapCut{std::move(bitmap), settings, sixteen};
+    }
     return input;
 }
-
-}  // namespace
 
 SpriteSet ImportedSpriteSet(const IndexedBitmap& bitmap, const ImportSettings& settings,
                             bool sixteenColourMode) {

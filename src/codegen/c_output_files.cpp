@@ -4,10 +4,12 @@ namespace tilvane {
 
 namespace {
 
-const char* FailureText(WriteOutcome outcome, bool header) {
-    if (outcome == WriteOutcome::CannotCreate)
-        return header ? "Failed to create header file" : "Failed to create source file";
-    return header ? "Failed to write header file" : "Failed to write source file";
+std::string FailureText(WriteOutcome outcome, bool header) {
+    std::string text = "Failed to ";
+    text += outcome == WriteOutcome::WriteFailed ? "write " : "create ";
+    text += header ? "header file" : "source file";
+    if (outcome == WriteOutcome::NotPlainFile) text.append("\n").append(kNotPlainFileNote);
+    return text;
 }
 
 }  // namespace
@@ -35,12 +37,44 @@ std::string UpperCased(std::string_view text) {
     return upper;
 }
 
+std::string HeaderGuardMacro(std::string_view fileName) {
+    std::string guard;
+    for (const char c : UpperCased(fileName)) {
+        const auto byte = static_cast<unsigned char>(c);
+        // One '_' for a whole UTF-8 character: its continuation bytes add none.
+        if ((byte & 0xC0) == 0x80) continue;
+        const bool keeps = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        guard.push_back(keeps ? c : '_');
+    }
+    if (!guard.empty() && guard.front() >= '0' && guard.front() <= '9') guard.insert(0, 1, '_');
+    guard += "_H";
+    return guard;
+}
+
 CFileOutcomes WriteCFiles(const CSourceSettings& settings, std::string_view headerText,
                           std::string_view sourceText, const TempStreamOpener& open) {
-    CFileOutcomes outcomes;
-    outcomes.header = WriteFileAtomically(CHeaderPath(settings), headerText, open);
-    outcomes.source = WriteFileAtomically(CSourcePath(settings), sourceText, open);
-    return outcomes;
+    return WriteCFiles(
+        settings, [&](CTextBuffer& out) { out.Append(headerText); },
+        [&](CTextBuffer& out) { out.Append(sourceText); }, open);
+}
+
+CFileOutcomes WriteCFiles(const CSourceSettings& settings, const CTextWriter& header,
+                          const CTextWriter& source, const TempStreamOpener& open) {
+    // Both are written whole before either replaces its file: a new header
+    // beside an old source (or the other way round) would still compile and
+    // read past the shorter array.
+    AtomicFile headerFile;
+    AtomicFile sourceFile;
+    const auto stream = [](AtomicFile& file, const CTextWriter& writer) {
+        CTextBuffer out([&file](std::string_view part) { file.Write(part); });
+        writer(out);
+        out.Flush();
+    };
+    if (headerFile.Open(CHeaderPath(settings), open)) stream(headerFile, header);
+    if (sourceFile.Open(CSourcePath(settings), open)) stream(sourceFile, source);
+    AtomicFile* const files[] = {&headerFile, &sourceFile};
+    const std::vector<WriteOutcome> outcomes = CommitTogether(files);
+    return {outcomes[0], outcomes[1]};
 }
 
 std::vector<Message> CFileFailureMessages(const CFileOutcomes& outcomes) {

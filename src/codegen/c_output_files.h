@@ -1,9 +1,11 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "codegen/c_text_buffer.h"
 #include "core/atomic_file.h"
 #include "core/c_source_settings.h"
 #include "core/message.h"
@@ -21,6 +23,11 @@ std::string CSourcePath(const CSourceSettings& settings);
 // An upper-cased copy; only ASCII letters change.
 std::string UpperCased(std::string_view text);
 
+// The include guard of the header named fileName: the name upper-cased, every
+// character that cannot stand in an identifier turned into '_', a '_' before
+// a leading digit, then "_H". A name that is already an identifier keeps it.
+std::string HeaderGuardMacro(std::string_view fileName);
+
 // How writing the two files of one C output went.
 struct CFileOutcomes {
     WriteOutcome header = WriteOutcome::CannotCreate;
@@ -29,11 +36,20 @@ struct CFileOutcomes {
     friend bool operator==(const CFileOutcomes&, const CFileOutcomes&) = default;
 };
 
-// Writes the header and then the source, each whole or not at all; a file
-// that fails keeps what was there before. open is passed to
-// WriteFileAtomically (tests put a failing stream there).
+// Writes the header and the source whole, and only then puts both in place:
+// when either fails while being written, neither file is replaced and both
+// give WriteFailed. A file that cannot be created does not hold the other
+// back. open is passed to AtomicFile (tests put a failing stream there).
 CFileOutcomes WriteCFiles(const CSourceSettings& settings, std::string_view headerText,
                           std::string_view sourceText, const TempStreamOpener& open = {});
+
+// Appends one file's text to out, calling out.Spill() between pieces so that
+// it streams into the file.
+using CTextWriter = std::function<void(CTextBuffer& out)>;
+// The same with texts made while they are written: a file of any size takes
+// little memory, and a writer is not run for a file that cannot be created.
+CFileOutcomes WriteCFiles(const CSourceSettings& settings, const CTextWriter& header,
+                          const CTextWriter& source, const TempStreamOpener& open = {});
 
 // The error messages for the files that were not written, header first.
 std::vector<Message> CFileFailureMessages(const CFileOutcomes& outcomes);

@@ -1,42 +1,72 @@
 #include "codegen/sprite_data_c.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace tilvane {
 
 namespace {
 
 constexpr int kTileSide = 8;
-constexpr int kValuesPerLine = 8;
 constexpr size_t kValueChars = 7;  // "0x1234,"
+constexpr size_t kValuesPerLine = 8;
 
 // A size that is not a multiple of 8 (only from a damaged file) is covered by
 // whole tiles, padded with colour 0, so the length constants always match
 // the values written.
-struct TileGrid {
-    int across;
-    int down;
-};
-
-TileGrid TilesOf(const Sprite& sprite) {
-    return {(sprite.GetWidth() + kTileSide - 1) / kTileSide,
-            (sprite.GetHeight() + kTileSide - 1) / kTileSide};
+int TileCount(int width, int height) {
+    return ((width + kTileSide - 1) / kTileSide) * ((height + kTileSide - 1) / kTileSide);
 }
 
-int TileCount(const Sprite& sprite) {
-    const TileGrid tiles = TilesOf(sprite);
-    return tiles.across * tiles.down;
+char* PutValue(char* p, uint32_t value) {
+    p = PutHex4(p, value);
+    *p++ = ',';
+    return p;
+}
+
+// One tile whose 8 rows start stride apart. A 16-colour row is two values of
+// four pixels, the leftmost in the lowest bits, and a pixel keeps its low
+// nibble so a stray value cannot spill into its neighbours; a 256-colour row
+// is four values of two pixels, the left one in the low byte. A tile is 16 or
+// 32 values, whole lines of 8, so its line breaks fall on fixed rows.
+char* PutTile16(char* p, const uint8_t* q, size_t stride) {
+    for (int row = 0; row < kTileSide; ++row, q += stride) {
+        p = PutValue(p, (q[0] & 15u) | (q[1] & 15u) << 4 | (q[2] & 15u) << 8 | (q[3] & 15u) << 12);
+        p = PutValue(p, (q[4] & 15u) | (q[5] & 15u) << 4 | (q[6] & 15u) << 8 | (q[7] & 15u) << 12);
+        if (row % 4 == 3) *p++ = '\n';
+    }
+    return p;
+}
+
+char* PutTile256(char* p, const uint8_t* q, size_t stride) {
+    for (int row = 0; row < kTileSide; ++row, q += stride) {
+        p = PutValue(p, q[0] | static_cast<uint32_t>(q[1]) << 8);
+        p = PutValue(p, q[2] | static_cast<uint32_t>(q[3]) << 8);
+        p = PutValue(p, q[4] | static_cast<uint32_t>(q[5]) << 8);
+        p = PutValue(p, q[6] | static_cast<uint32_t>(q[7]) << 8);
+        if (row % 2 == 1) *p++ = '\n';
+    }
+    return p;
 }
 
 }  // namespace
 
+int SpriteValueCount(const CSprite& sprite) {
+    return TileCount(sprite.width, sprite.height) * (sprite.sixteenColours ? 16 : 32);
+}
+
+int SpriteTileUnits(const CSprite& sprite) {
+    return TileCount(sprite.width, sprite.height) * (sprite.sixteenColours ? 1 : 2);
+}
+
 int SpriteValueCount(const Sprite& sprite) {
-    return TileCount(sprite) * (sprite.Is16Colour() ? 16 : 32);
+    return SpriteValueCount(CSpriteOf(sprite));
 }
 
 int SpriteTileUnits(const Sprite& sprite) {
-    return TileCount(sprite) * (sprite.Is16Colour() ? 1 : 2);
+    return SpriteTileUnits(CSpriteOf(sprite));
 }
 
 std::string FormatSpriteData(const Sprite& sprite) {
@@ -46,49 +76,33 @@ std::string FormatSpriteData(const Sprite& sprite) {
 }
 
 void AppendSpriteData(CTextBuffer& out, const Sprite& sprite) {
-    constexpr int side = Sprite::kBlockSide;
-    const bool sixteen = sprite.Is16Colour();
-    const int width = sprite.GetWidth();
-    const int height = sprite.GetHeight();
+    AppendSpriteData(out, CSpriteOf(sprite));
+}
 
-    // The image alone, outside pixels 0. In 16-colour mode a pixel keeps its
-    // low nibble, so a stray value cannot spill into its neighbours' bits.
-    std::array<uint8_t, Sprite::kBlockSize> pixels{};
-    const uint8_t mask = sixteen ? 0x0F : 0xFF;
-    const auto& block = sprite.Block();
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const auto at = static_cast<size_t>(y * side + x);
-            pixels[at] = block[at] & mask;
-        }
-    }
-
+void AppendSpriteData(CTextBuffer& out, const CSprite& sprite) {
     const auto values = static_cast<size_t>(SpriteValueCount(sprite));
     char* p = out.Extend(values * kValueChars + values / kValuesPerLine);
-    int onLine = 0;
-    auto put = [&](uint32_t value) {
-        p = PutHex4(p, value);
-        *p++ = ',';
-        if (++onLine == kValuesPerLine) {
-            *p++ = '\n';
-            onLine = 0;
-        }
-    };
-
-    const TileGrid tiles = TilesOf(sprite);
-    for (int ty = 0; ty < tiles.down; ++ty) {
-        for (int tx = 0; tx < tiles.across; ++tx) {
-            for (int row = 0; row < kTileSide; ++row) {
-                const uint8_t* q =
-                    &pixels[static_cast<size_t>((ty * kTileSide + row) * side + tx * kTileSide)];
-                if (sixteen) {
-                    put(q[0] | q[1] << 4 | q[2] << 8 | static_cast<uint32_t>(q[3]) << 12);
-                    put(q[4] | q[5] << 4 | q[6] << 8 | static_cast<uint32_t>(q[7]) << 12);
-                } else {
-                    for (int i = 0; i < kTileSide; i += 2)
-                        put(q[i] | static_cast<uint32_t>(q[i + 1]) << 8);
-                }
+    const int across = (sprite.width + kTileSide - 1) / kTileSide;
+    const int down = (sprite.height + kTileSide - 1) / kTileSide;
+    const auto put = sprite.sixteenColours ? PutTile16 : PutTile256;
+    for (int ty = 0; ty < down; ++ty) {
+        for (int tx = 0; tx < across; ++tx) {
+            const int left = tx * kTileSide;
+            const int top = ty * kTileSide;
+            if (left + kTileSide <= sprite.validWidth && top + kTileSide <= sprite.validHeight) {
+                p = put(p, sprite.pixels + static_cast<size_t>(top) * sprite.stride + left,
+                        sprite.stride);
+                continue;
             }
+            // A tile reaching past the image: what lies inside, the rest 0.
+            std::array<uint8_t, kTileSide * kTileSide> tile{};
+            const int columns = std::clamp(sprite.validWidth - left, 0, kTileSide);
+            const int rows = std::clamp(sprite.validHeight - top, 0, kTileSide);
+            for (int row = 0; row < rows && columns > 0; ++row)
+                std::memcpy(&tile[static_cast<size_t>(row * kTileSide)],
+                            sprite.pixels + static_cast<size_t>(top + row) * sprite.stride + left,
+                            static_cast<size_t>(columns));
+            p = put(p, tile.data(), kTileSide);
         }
     }
 }

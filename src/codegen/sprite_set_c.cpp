@@ -25,9 +25,9 @@ constexpr std::string_view kInfoType =
 constexpr std::string_view kCppOpen = "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n";
 constexpr std::string_view kCppClose = "#ifdef __cplusplus\n}\n#endif\n\n";
 
-int64_t DataLength(const SpriteSet& spriteSet) {
+int64_t DataLength(const CSpriteSource& sprites) {
     int64_t length = 0;
-    for (int i = 0; i < spriteSet.Count(); ++i) length += SpriteValueCount(spriteSet.At(i));
+    for (int i = 0; i < sprites.Count(); ++i) length += SpriteValueCount(sprites.At(i));
     return length;
 }
 
@@ -43,15 +43,14 @@ void AppendObjectComment(CTextBuffer& out, int number) {
     out.Append(" */\n");
 }
 
-void AppendInfoRecord(CTextBuffer& out, const Sprite& sprite, int64_t tile) {
+void AppendInfoRecord(CTextBuffer& out, const CSprite& sprite, int64_t tile) {
     int shape1 = 0;
     int shape2 = 0;
-    if (const auto row = FindShape(sprite.GetWidth(), sprite.GetHeight())) {
+    if (const auto row = FindShape(sprite.width, sprite.height)) {
         shape1 = ShapeAt(*row).shape1;
         shape2 = ShapeAt(*row).shape2;
     }
-    const int64_t fields[] = {sprite.GetBank(),   tile,   sprite.GetWidth(),
-                              sprite.GetHeight(), shape1, shape2};
+    const int64_t fields[] = {sprite.bank, tile, sprite.width, sprite.height, shape1, shape2};
     out.Append('{');
     for (size_t i = 0; i < std::size(fields); ++i) {
         if (i > 0) out.Append(',');
@@ -62,19 +61,19 @@ void AppendInfoRecord(CTextBuffer& out, const Sprite& sprite, int64_t tile) {
 
 }  // namespace
 
-SpriteSetHeaderText FormatSpriteSetHeader(const SpriteSet& spriteSet,
+SpriteSetHeaderText FormatSpriteSetHeader(const CSpriteSource& sprites,
                                           const CSourceSettings& settings) {
-    const std::string fileUpper = UpperCased(settings.fileName);
+    const std::string guard = HeaderGuardMacro(settings.fileName);
     const std::string arrayUpper = UpperCased(settings.arrayName);
     const std::string& array = settings.arrayName;
-    const int64_t dataLength = DataLength(spriteSet);
+    const int64_t dataLength = DataLength(sprites);
 
     CTextBuffer out;
     SpriteSetHeaderText header;
-    out.Append("#ifndef " + fileUpper + "_H\n#define " + fileUpper + "_H\n\n");
+    out.Append("#ifndef " + guard + "\n#define " + guard + "\n\n");
     out.Append(kCppOpen);
     out.Append("#define " + arrayUpper + "_PAL256 ");
-    out.AppendDecimal(spriteSet.is16Colour == 1 ? 0 : 1);
+    out.AppendDecimal(sprites.Is16Colour() ? 0 : 1);
     out.Append("\n\nextern const unsigned short " + array + "_pal[256];\n");
     out.Append("#define " + arrayUpper + "_DATA_LEN ");
     out.AppendDecimal(dataLength);
@@ -83,8 +82,8 @@ SpriteSetHeaderText FormatSpriteSetHeader(const SpriteSet& spriteSet,
     out.Append("];\n\n");
 
     bool anyName = false;
-    for (int i = 0; i < spriteSet.Count(); ++i) {
-        const SpriteIdentifier id = MakeSpriteIdentifier(spriteSet.At(i).GetName());
+    for (int i = 0; i < sprites.Count(); ++i) {
+        const SpriteIdentifier id = MakeSpriteIdentifier(sprites.At(i).name);
         header.namesChanged = header.namesChanged || id.changed;
         if (id.identifier.empty()) continue;
         if (!anyName) out.Append("/* Sprite names\n*/\n");
@@ -100,7 +99,7 @@ SpriteSetHeaderText FormatSpriteSetHeader(const SpriteSet& spriteSet,
     out.Append(kInfoType);
     out.Append("#endif\n\n");
     out.Append("#define " + arrayUpper + "_NO ");
-    out.AppendDecimal(spriteSet.Count());
+    out.AppendDecimal(sprites.Count());
     out.Append("\nextern const GFXInfoType " + array + "_info[" + arrayUpper + "_NO];\n\n");
     out.Append(kCppClose);
     out.Append("#endif\n");
@@ -108,63 +107,81 @@ SpriteSetHeaderText FormatSpriteSetHeader(const SpriteSet& spriteSet,
     return header;
 }
 
-std::string FormatSpriteSetSource(const SpriteSet& spriteSet, const CSourceSettings& settings) {
+SpriteSetHeaderText FormatSpriteSetHeader(const SpriteSet& spriteSet,
+                                          const CSourceSettings& settings) {
+    return FormatSpriteSetHeader(SpriteSetCSource(spriteSet), settings);
+}
+
+void AppendSpriteSetSource(CTextBuffer& out, const CSpriteSource& sprites,
+                           const CSourceSettings& settings) {
     const std::string& array = settings.arrayName;
-    const int64_t dataLength = DataLength(spriteSet);
-
-    CTextBuffer out;
-    // Data at 7 characters a value and one line break per 8, plus a little
-    // for the framing and about 60 characters a sprite for comments and info.
-    out.Reserve(static_cast<size_t>(dataLength) * 7 + static_cast<size_t>(dataLength) / 8 +
-                static_cast<size_t>(spriteSet.Count()) * 64 + 2560);
-
     out.Append(kInfoType);
     out.Append("const unsigned short " + array + "_pal[256]=\n{\n");
     for (int k = 0; k < kPaletteSize; ++k) {
-        out.AppendHex4(OutputColour(spriteSet.palette[static_cast<size_t>(k)]));
+        out.AppendHex4(OutputColour(sprites.Colours()[static_cast<size_t>(k)]));
         out.Append(',');
         out.Append(k % 8 == 7 ? '\n' : ' ');
     }
     out.Append("};\n\n");
 
     out.Append("const unsigned short " + array + "_data[");
-    out.AppendDecimal(dataLength);
+    out.AppendDecimal(DataLength(sprites));
     out.Append("]=\n{\n");
-    for (int i = 0; i < spriteSet.Count(); ++i) {
+    for (int i = 0; i < sprites.Count(); ++i) {
         AppendObjectComment(out, i + 1);
-        AppendSpriteData(out, spriteSet.At(i));
+        AppendSpriteData(out, sprites.At(i));
         out.Append('\n');
+        out.Spill();
     }
     out.Append("};\n\n");
 
     out.Append("const GFXInfoType " + array + "_info[");
-    out.AppendDecimal(spriteSet.Count());
+    out.AppendDecimal(sprites.Count());
     out.Append("]=\n{\n");
     int64_t tile = 0;
-    for (int i = 0; i < spriteSet.Count(); ++i) {
+    for (int i = 0; i < sprites.Count(); ++i) {
+        const CSprite sprite = sprites.At(i);
         AppendObjectComment(out, i + 1);
-        AppendInfoRecord(out, spriteSet.At(i), tile);
-        tile += SpriteTileUnits(spriteSet.At(i));
+        AppendInfoRecord(out, sprite, tile);
+        tile += SpriteTileUnits(sprite);
+        out.Spill();
     }
     out.Append("};\n");
+}
+
+std::string FormatSpriteSetSource(const SpriteSet& spriteSet, const CSourceSettings& settings) {
+    const SpriteSetCSource sprites(spriteSet);
+    const int64_t dataLength = DataLength(sprites);
+    CTextBuffer out;
+    // Data at 7 characters a value and one line break per 8, plus a little
+    // for the framing and about 60 characters a sprite for comments and info.
+    out.Reserve(static_cast<size_t>(dataLength) * 7 + static_cast<size_t>(dataLength) / 8 +
+                static_cast<size_t>(spriteSet.Count()) * 64 + 2560);
+    AppendSpriteSetSource(out, sprites, settings);
     return std::move(out).Text();
+}
+
+SpriteSetCResult WriteSpriteSetC(const CSpriteSource& sprites, const CSourceSettings& settings,
+                                 const TempStreamOpener& open) {
+    const SpriteSetHeaderText header = FormatSpriteSetHeader(sprites, settings);
+    SpriteSetCResult result;
+    result.files = WriteCFiles(
+        settings, [&](CTextBuffer& out) { out.Append(header.text); },
+        [&](CTextBuffer& out) { AppendSpriteSetSource(out, sprites, settings); }, open);
+    result.namesChanged = result.HeaderWritten() && header.namesChanged;
+    return result;
 }
 
 SpriteSetCResult WriteSpriteSetC(const SpriteSet& spriteSet, const CSourceSettings& settings,
                                  const TempStreamOpener& open) {
-    const SpriteSetHeaderText header = FormatSpriteSetHeader(spriteSet, settings);
-    const std::string source = FormatSpriteSetSource(spriteSet, settings);
-    SpriteSetCResult result;
-    result.files = WriteCFiles(settings, header.text, source, open);
-    result.namesChanged = result.HeaderWritten() && header.namesChanged;
-    return result;
+    return WriteSpriteSetC(SpriteSetCSource(spriteSet), settings, open);
 }
 
 std::vector<Message> SpriteSetCMessages(const SpriteSetCResult& result) {
     std::vector<Message> messages = CFileFailureMessages(result.files);
     if (result.namesChanged) {
         messages.push_back({"Some sprite names were changed\nto make them valid identifiers.",
-                            "Notice", MessageIcon::Notice});
+                            "Notice", MessageIcon::Warning});
     }
     return messages;
 }

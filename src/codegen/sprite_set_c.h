@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "codegen/c_output_files.h"
+#include "codegen/c_sprite_source.h"
 #include "codegen/sprite_data_c.h"
 #include "codegen/sprite_identifier.h"
 #include "core/atomic_file.h"
@@ -32,19 +33,27 @@ struct SpriteSetHeaderText {
 
 // The header: include guard, palette and data declarations, a #define per
 // usable sprite name, the GFXInfoType structure and the info declaration.
+SpriteSetHeaderText FormatSpriteSetHeader(const CSpriteSource& sprites,
+                                          const CSourceSettings& settings);
 SpriteSetHeaderText FormatSpriteSetHeader(const SpriteSet& spriteSet,
                                           const CSourceSettings& settings);
 // The source: the structure again, the 256 palette colours, every sprite's
-// tile data and one info record per sprite.
+// tile data and one info record per sprite. Appending spills out's text
+// after each sprite.
+void AppendSpriteSetSource(CTextBuffer& out, const CSpriteSource& sprites,
+                           const CSourceSettings& settings);
 std::string FormatSpriteSetSource(const SpriteSet& spriteSet, const CSourceSettings& settings);
 
-// Writes directory + fileName + ".h" and then ".c", each replacing the old
-// file only once it is wholly written. open is for tests.
+// Writes directory + fileName + ".h" and ".c", streaming the source into its
+// file, and replaces the old files only once both are wholly written. open is
+// for tests.
+SpriteSetCResult WriteSpriteSetC(const CSpriteSource& sprites, const CSourceSettings& settings,
+                                 const TempStreamOpener& open = {});
 SpriteSetCResult WriteSpriteSetC(const SpriteSet& spriteSet, const CSourceSettings& settings,
                                  const TempStreamOpener& open = {});
 
 // What to tell the user, in order: a header failure, a source failure, then
-// the notice that names were changed.
+// the notice that names were changed (titled "Notice", with the warning icon).
 std::vector<Message> SpriteSetCMessages(const SpriteSetCResult& result);
 
 }  // namespace tilvane

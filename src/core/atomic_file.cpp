@@ -6,25 +6,91 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
-#include <random>
+#include <optional>
 
 namespace tilvane {
 
 namespace {
 
-std::string TempPathFor(const std::string& path) {
-    static std::minstd_rand generator{std::random_device{}()};
-    return path + ".tmp" + std::to_string(generator() % 1000000);
+// As the kernel's own limit on links followed in one path.
+constexpr int kMaxLinkHops = 40;
+
+// Short and fixed, so a target name near the file system's limit still has a
+// temporary name; the dot keeps it out of listings while it exists.
+constexpr std::string_view kTempPattern = ".tilvane-XXXXXX";
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-// A folder, or a file the user may not change, is refused as plain creation
-// over it would be; the rename alone would replace either without a word.
-bool TargetMayBeReplaced(const std::string& path) {
+// The file that writing to path changes: path itself, or the end of its chain
+// of symbolic links, which for a dangling link is the file it names. Nothing
+// for a loop or a link that cannot be read.
+std::optional<std::string> FollowLinks(std::string path) {
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::error_code error;
+        std::string link = std::filesystem::read_symlink(path, error).string();
+        if (error || link.empty()) return std::nullopt;
+        path = link.front() == '/' ? std::move(link) : FolderOf(path) + link;
+    }
+    return std::nullopt;
+}
+
+// What the target is now: nothing yet, a plain file to replace, or refused.
+struct TargetState {
+    std::optional<WriteOutcome> refusal;
+    std::optional<struct stat> existing;
+};
+
+TargetState InspectTarget(const std::string& target) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return errno == ENOENT;
-    if (S_ISDIR(info.st_mode)) return false;
-    return ::access(path.c_str(), W_OK) == 0;
+    if (::lstat(target.c_str(), &info) != 0) {
+        if (errno == ENOENT) return {};
+        return {WriteOutcome::CannotCreate, std::nullopt};
+    }
+    // Plain creation over a folder or a read-only file would fail; the rename
+    // alone would replace either without a word.
+    if (S_ISDIR(info.st_mode)) return {WriteOutcome::CannotCreate, std::nullopt};
+    if (!S_ISREG(info.st_mode)) return {WriteOutcome::NotPlainFile, std::nullopt};
+    if (::access(target.c_str(), W_OK) != 0) return {WriteOutcome::CannotCreate, std::nullopt};
+    return {std::nullopt, info};
+}
+
+// The old file's mode, owner and group; a new file gets what creating it
+// would have given. Failures to set them are not failures of the save.
+void TakeOverAttributes(int fd, const std::optional<struct stat>& existing) {
+    if (!existing) {
+        // umask can only be read by setting it; the program has one thread
+        // that creates files.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        (void)::fchmod(fd, 0666 & ~mask);
+        return;
+    }
+    mode_t mode = existing->st_mode & 07777;
+    if (existing->st_uid != ::geteuid() || existing->st_gid != ::getegid()) {
+        if (::fchown(fd, existing->st_uid, existing->st_gid) != 0) {
+            // Not the owner's file any more: no set-id bits for the one saving it.
+            mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+            if (::fchown(fd, static_cast<uid_t>(-1), existing->st_gid) != 0) mode &= ~S_ISGID;
+        }
+    }
+    (void)::fchmod(fd, mode);
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t put = ::write(fd, bytes.data(), bytes.size());
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes.remove_prefix(static_cast<size_t>(put));
+    }
+    return true;
 }
 
 }  // namespace
@@ -35,68 +101,116 @@ AtomicFile::~AtomicFile() {
 
 void AtomicFile::Discard() {
     out.reset();
+    if (fd >= 0) ::close(fd);
+    fd = -1;
     if (!temp.empty()) std::remove(temp.c_str());
     temp.clear();
+    failed = false;
 }
 
 bool AtomicFile::Open(const std::string& path, const TempStreamOpener& open) {
     Discard();
-    if (!TargetMayBeReplaced(path)) return false;
-    for (int attempt = 0; attempt < 8; ++attempt) {
-        const std::string candidate = TempPathFor(path);
-        // O_EXCL: never write through a name that someone else already holds.
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) continue;
-            return false;
-        }
-        ::close(fd);
-        temp = candidate;
-        if (open) {
-            out = open(temp);
-        } else {
-            out = std::make_unique<std::ofstream>(temp, std::ios::binary | std::ios::trunc);
-        }
+    openFailure = WriteOutcome::CannotCreate;
+    const std::optional<std::string> followed = FollowLinks(path);
+    if (!followed) return false;
+    const TargetState state = InspectTarget(*followed);
+    if (state.refusal) {
+        openFailure = *state.refusal;
+        return false;
+    }
+
+    std::string pattern = FolderOf(*followed);
+    pattern += kTempPattern;
+    // O_EXCL underneath: never writes through a name that someone else holds.
+    const int made = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (made < 0) return false;
+    fd = made;
+    temp = pattern;
+    TakeOverAttributes(fd, state.existing);
+    if (open) {
+        out = open(temp, *followed);
         if (!out || !*out) {
             Discard();
             return false;
         }
-        target = path;
-        return true;
     }
-    return false;
+    target = *followed;
+    return true;
+}
+
+void AtomicFile::Write(std::string_view bytes) {
+    if (fd < 0 || failed || bytes.empty()) return;
+    if (out) {
+        out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        failed = !*out;
+    } else {
+        failed = !WriteAll(fd, bytes);
+    }
+}
+
+bool AtomicFile::Finish() {
+    if (fd < 0) return false;
+    bool ok = !failed;
+    if (out) {
+        out->flush();
+        ok = ok && static_cast<bool>(*out);
+        if (auto* file = dynamic_cast<std::ofstream*>(out.get())) {
+            file->close();
+            ok = ok && !file->fail();
+        }
+        out.reset();
+    }
+    // The data must be on disk before the rename makes it the file.
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    fd = -1;
+    return ok;
+}
+
+bool AtomicFile::PutInPlace() {
+    if (std::rename(temp.c_str(), target.c_str()) != 0) return false;
+    temp.clear();
+    return true;
 }
 
 WriteOutcome AtomicFile::Commit(std::string_view bytes) {
-    if (!out) return WriteOutcome::CannotCreate;
+    Write(bytes);
+    AtomicFile* const self[] = {this};
+    return CommitTogether(self).front();
+}
 
-    out->write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out->flush();
-    bool ok = static_cast<bool>(*out);
-    if (auto* file = dynamic_cast<std::ofstream*>(out.get())) {
-        file->close();
-        ok = ok && !file->fail();
+std::vector<WriteOutcome> CommitTogether(std::span<AtomicFile* const> files) {
+    std::vector<WriteOutcome> outcomes;
+    bool allWritten = true;
+    for (AtomicFile* file : files) {
+        if (!file->IsOpen()) {
+            outcomes.push_back(file->OpenFailure());
+            continue;
+        }
+        const bool written = file->Finish();
+        allWritten = allWritten && written;
+        outcomes.push_back(written ? WriteOutcome::Written : WriteOutcome::WriteFailed);
     }
-    out.reset();
 
-    if (ok) {
-        // The data must be on disk before the rename makes it the file.
-        const int fd = ::open(temp.c_str(), O_RDONLY);
-        ok = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0) ::close(fd);
+    // Renames one after another once everything is on disk; the first that
+    // fails keeps itself and the rest from replacing their targets.
+    bool renaming = allWritten;
+    for (size_t i = 0; i < files.size(); ++i) {
+        AtomicFile& file = *files[i];
+        if (file.temp.empty()) continue;
+        renaming = renaming && file.PutInPlace();
+        if (!renaming) {
+            file.Discard();
+            outcomes[i] = WriteOutcome::WriteFailed;
+        }
     }
-    if (!ok || std::rename(temp.c_str(), target.c_str()) != 0) {
-        Discard();
-        return WriteOutcome::WriteFailed;
-    }
-    temp.clear();
-    return WriteOutcome::Written;
+    return outcomes;
 }
 
 WriteOutcome WriteFileAtomically(const std::string& path, std::string_view bytes,
                                  const TempStreamOpener& open) {
     AtomicFile file;
-    if (!file.Open(path, open)) return WriteOutcome::CannotCreate;
+    if (!file.Open(path, open)) return file.OpenFailure();
     return file.Commit(bytes);
 }
 

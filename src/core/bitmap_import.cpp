@@ -45,20 +45,46 @@ bool ColourCountFitsMode(const IndexedBitmap& bitmap, bool sixteenColourMode) {
     return bitmap.PaletteCount() == (sixteenColourMode ? kBankSize : kPaletteSize);
 }
 
-Sprite CutSprite(const IndexedBitmap& bitmap, const ImportSettings& settings,
-                 bool sixteenColourMode, int col, int row) {
-    Sprite sprite;
+int DecodedBitmap::BitmapPixel(int x, int y) const {
+    if (x < 0 || x >= width || y < 0 || y >= height) return 0;
+    return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+}
+
+CellArea CellAreaOf(const IndexedBitmap& bitmap, const ImportSettings& settings, int col, int row) {
+    CellArea area;
+    area.left = static_cast<long long>(col) * settings.importSpriteWidth;
+    area.top = static_cast<long long>(row) * settings.importSpriteHeight;
+    // The sprite's block ends at 64: a larger size stores nothing more.
+    const long long width = std::min(settings.importSpriteWidth, Sprite::kBlockSide);
+    const long long height = std::min(settings.importSpriteHeight, Sprite::kBlockSide);
+    if (area.left < 0 || area.top < 0) return area;
+    area.width = static_cast<int>(std::clamp(bitmap.BitmapWidth() - area.left, 0LL, width));
+    area.height = static_cast<int>(std::clamp(bitmap.BitmapHeight() - area.top, 0LL, height));
+    return area;
+}
+
+void CutSpriteInto(Sprite& sprite, const IndexedBitmap& bitmap, const ImportSettings& settings,
+                   bool sixteenColourMode, int col, int row) {
     sprite.SetColourMode(sixteenColourMode);
     sprite.SetSize(settings.importSpriteWidth, settings.importSpriteHeight);
     if (sixteenColourMode) sprite.SetBank(settings.intoPalette);
-    // The sprite's block ends at 64: a larger size stores nothing more.
-    const int width = std::min(settings.importSpriteWidth, Sprite::kBlockSide);
-    const int height = std::min(settings.importSpriteHeight, Sprite::kBlockSide);
-    const long long left = static_cast<long long>(col) * settings.importSpriteWidth;
-    const long long top = static_cast<long long>(row) * settings.importSpriteHeight;
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            sprite.SetPixel(x, y, bitmap.BitmapPixel(Position(left + x), Position(top + y)));
+    const CellArea area = CellAreaOf(bitmap, settings, col, row);
+    if (area.width == 0 || area.height == 0) return;
+    if (bitmap.Row(0) != nullptr) {
+        for (int y = 0; y < area.height; ++y)
+            sprite.SetRow(y, bitmap.Row(static_cast<int>(area.top) + y) + area.left, area.width);
+        return;
+    }
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x)
+            sprite.SetPixel(x, y,
+                            bitmap.BitmapPixel(Position(area.left + x), Position(area.top + y)));
+}
+
+Sprite CutSprite(const IndexedBitmap& bitmap, const ImportSettings& settings,
+                 bool sixteenColourMode, int col, int row) {
+    Sprite sprite;
+    CutSpriteInto(sprite, bitmap, settings, sixteenColourMode, col, row);
     return sprite;
 }
 
@@ -67,10 +93,12 @@ std::vector<Sprite> CutSprites(const IndexedBitmap& bitmap, const ImportSettings
     const ImportGrid grid = ImportGridFor(bitmap, settings);
     std::vector<Sprite> sprites;
     if (grid.Count() <= 0) return sprites;
-    sprites.reserve(static_cast<size_t>(grid.Count()));
+    // Made in place: a sprite is over 4 KB, and a big sheet has many.
+    sprites.resize(static_cast<size_t>(grid.Count()));
+    size_t next = 0;
     for (int row = 0; row < grid.down; ++row)
         for (int col = 0; col < grid.across; ++col)
-            sprites.push_back(CutSprite(bitmap, settings, sixteenColourMode, col, row));
+            CutSpriteInto(sprites[next++], bitmap, settings, sixteenColourMode, col, row);
     return sprites;
 }
 

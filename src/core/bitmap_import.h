@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "core/colour.h"
@@ -28,6 +29,28 @@ class IndexedBitmap {
     // The palette index at (x, y); 0 for any position outside the image.
     virtual int BitmapPixel(int x, int y) const = 0;
     virtual std::vector<BitmapColour> CopyPalette() const = 0;
+    // Row y's BitmapWidth indexes when the bitmap holds them in memory as
+    // bytes, so that rows can be copied whole; nullptr otherwise.
+    virtual const uint8_t* Row(int /*y*/) const { return nullptr; }
+};
+
+// A bitmap decoded whole into memory, as the file readers give it: its
+// palette (16 or 256 entries) and one index per pixel, row by row from the top.
+class DecodedBitmap : public IndexedBitmap {
+  public:
+    std::vector<BitmapColour> palette;
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;  // width x height, element x + y x width
+
+    int PaletteCount() const override { return static_cast<int>(palette.size()); }
+    int BitmapWidth() const override { return width; }
+    int BitmapHeight() const override { return height; }
+    int BitmapPixel(int x, int y) const override;
+    std::vector<BitmapColour> CopyPalette() const override { return palette; }
+    const uint8_t* Row(int y) const override {
+        return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+    }
 };
 
 // The import dialog's choices that the import itself uses.
@@ -88,6 +111,19 @@ bool ColourCountFitsMode(const IndexedBitmap& bitmap, bool sixteenColourMode);
 // image are 0.
 Sprite CutSprite(const IndexedBitmap& bitmap, const ImportSettings& settings,
                  bool sixteenColourMode, int col, int row);
+// The same into a default sprite, in place.
+void CutSpriteInto(Sprite& sprite, const IndexedBitmap& bitmap, const ImportSettings& settings,
+                   bool sixteenColourMode, int col, int row);
+
+// The part of the bitmap that cell (col, row) of the import grid covers: its
+// top-left pixel and how much of it lies inside the image (0 x 0 when none).
+struct CellArea {
+    long long left = 0;
+    long long top = 0;
+    int width = 0;
+    int height = 0;
+};
+CellArea CellAreaOf(const IndexedBitmap& bitmap, const ImportSettings& settings, int col, int row);
 // Every sprite of the import grid in reading order: left to right, top to bottom.
 std::vector<Sprite> CutSprites(const IndexedBitmap& bitmap, const ImportSettings& settings,
                                bool sixteenColourMode);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/colour.h"
+#include "core/copy_paste_menu.h"
 #include "core/menu_content.h"
 #include "core/message.h"
 
@@ -25,9 +26,6 @@ constexpr int kToolCount = 10;
 
 enum class CopyPasteState { Idle, Selected, Pasting, PastingTransparent };
 
-// Where a pasted block lies relative to the pointer's cell.
-enum class PasteGravity { TopLeft, TopRight, BottomLeft, BottomRight, Centre };
-
 enum class FlipDirection { Horizontal, Vertical };
 
 // Pixels taken by Copy or Cut, with the palette size they were taken under.
@@ -37,20 +35,6 @@ struct CutBuffer {
     int cutHeight = 0;
     int cutPaletteSize = 0;
     bool hasCut = false;
-};
-
-// Commands of the Copy/Paste popup menu.
-enum EditMenuCommand : int {
-    kMenuCopy = 10000,
-    kMenuPaste = 10001,
-    kMenuPasteTransparent = 10002,
-    kMenuCut = 10003,
-    kMenuTopLeft = 10004,
-    kMenuTopRight = 10005,
-    kMenuBottomLeft = 10006,
-    kMenuBottomRight = 10007,
-    kMenuCentre = 10008,
-    kMenuCancelPaste = 10009,
 };
 
 // What the edit buffer asks of the view that shows it.

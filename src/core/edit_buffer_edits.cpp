@@ -111,15 +111,7 @@ void EditBuffer::PreviewPaste(int column, int row) {
     ClearOverlay();
     const int w = cutBuffer.cutWidth;
     const int h = cutBuffer.cutHeight;
-    int x = column;
-    int y = row;
-    switch (gravity) {
-        case PasteGravity::TopLeft: break;
-        case PasteGravity::TopRight: x -= w; break;
-        case PasteGravity::BottomLeft: y -= h; break;
-        case PasteGravity::BottomRight: x -= w; y -= h; break;
-        case PasteGravity::Centre: x -= w / 2; y -= h / 2; break;
-    }
+    const auto [x, y] = PasteBlockOrigin(gravity, column, row, w, h);
     const bool transparent = copyPasteState == CopyPasteState::PastingTransparent;
     for (int j = 0; j < h; ++j) {
         for (int i = 0; i < w; ++i) {
@@ -151,30 +143,21 @@ MenuContent EditBuffer::PopupMenuContent() const {
         menu.push_back(MenuCommand(kMenuPaste, "Paste", !cutBuffer.hasCut));
         menu.push_back(MenuCommand(kMenuPasteTransparent, "Paste Transparent", !cutBuffer.hasCut));
     }
-    auto item = [&](int id, const char* text, PasteGravity g) {
-        return MenuCommand(id, text, false, gravity == g);
-    };
-    menu.push_back(MenuSubmenu("Paste Gravity",
-                               {item(kMenuCentre, "Centre", PasteGravity::Centre),
-                                item(kMenuTopLeft, "Top Left", PasteGravity::TopLeft),
-                                item(kMenuTopRight, "Top Right", PasteGravity::TopRight),
-                                item(kMenuBottomLeft, "Bottom Left", PasteGravity::BottomLeft),
-                                item(kMenuBottomRight, "Bottom Right", PasteGravity::BottomRight)}));
+    menu.push_back(PasteGravitySubmenu(gravity));
     return menu;
 }
 
 bool EditBuffer::RunMenuCommand(int id) {
+    if (const auto g = GravityOfMenuCommand(id)) {
+        SetGravity(*g);
+        return true;
+    }
     switch (id) {
         case kMenuCopy: CopySelection(); return true;
         case kMenuCut: CutSelection(); return true;
         case kMenuPaste: StartPaste(false); return true;
         case kMenuPasteTransparent: StartPaste(true); return true;
         case kMenuCancelPaste: CancelPaste(); return true;
-        case kMenuTopLeft: SetGravity(PasteGravity::TopLeft); return true;
-        case kMenuTopRight: SetGravity(PasteGravity::TopRight); return true;
-        case kMenuBottomLeft: SetGravity(PasteGravity::BottomLeft); return true;
-        case kMenuBottomRight: SetGravity(PasteGravity::BottomRight); return true;
-        case kMenuCentre: SetGravity(PasteGravity::Centre); return true;
         default: return false;
     }
 }

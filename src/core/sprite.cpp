@@ -1,5 +1,8 @@
 #include "core/sprite.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace tilvane {
 
 void Sprite::SetSize(int newWidth, int newHeight) {
@@ -11,6 +14,12 @@ void Sprite::SetSize(int newWidth, int newHeight) {
 void Sprite::SetPixel(int x, int y, int value) {
     if (x < 0 || x >= kBlockSide || y < 0 || y >= kBlockSide) return;
     pixels[static_cast<size_t>(y * kBlockSide + x)] = static_cast<uint8_t>(value & 0xFF);
+}
+
+void Sprite::SetRow(int y, const uint8_t* values, int count) {
+    if (y < 0 || y >= kBlockSide || count <= 0) return;
+    std::memcpy(&pixels[static_cast<size_t>(y * kBlockSide)], values,
+                static_cast<size_t>(std::min(count, kBlockSide)));
 }
 
 int Sprite::GetPixel(int x, int y) const {

@@ -31,6 +31,8 @@ public:
 
     // Stores the low 8 bits anywhere in the 64 x 64 block, not only the image.
     void SetPixel(int x, int y, int value);
+    // Copies count values (at most 64) into the left of block row y, 0 to 63.
+    void SetRow(int y, const uint8_t* values, int count);
     // The pixel inside the image, 0 elsewhere.
     int GetPixel(int x, int y) const;
 

@@ -103,6 +103,11 @@ public:
     // Bitmap import.
     void ImportBitmap();
 
+    // The "Map Editor" button: stores with Auto Store/Edit, refuses unless
+    // every sprite is 8 x 8, and runs the map editor on a tile set built from
+    // the sprites, with mapEditorOpen set for the length of the run.
+    void OpenMapEditor();
+
 private:
     // ReadControls, then hold every number the window handed over within the
     // range that keeps palette and set indexes valid.

@@ -10,6 +10,7 @@ namespace tilvane {
 
 class Workspace;
 struct ImportRequest;
+struct TileSet;
 
 // What the workspace asks of the main window.
 class WorkspaceView {
@@ -40,6 +41,9 @@ public:
     virtual bool RunGenerateCDialog(CSourceSettings& settings) = 0;
     // Runs the import dialog; true on OK, with the request filled in.
     virtual bool RunImportDialog(ImportRequest& request) = 0;
+    // Runs the map editor window modally on the tile set; nothing comes back.
+    // A window without a map editor shows nothing.
+    virtual void RunMapEditor(const TileSet&) {}
 };
 
 // A view with no window: every read succeeds, questions are answered Yes,
@@ -66,6 +70,7 @@ public:
     void SetWaitCursor(bool) override {}
     bool RunGenerateCDialog(CSourceSettings&) override { return false; }
     bool RunImportDialog(ImportRequest&) override { return false; }
+    void RunMapEditor(const TileSet&) override {}
 };
 
 }  // namespace tilvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -93,14 +94,7 @@ std::optional<Message> ReadHeader(std::span<const uint8_t> bytes, Header& header
     return std::nullopt;
 }
 
-struct Decoded {
-    std::vector<BitmapColour> palette;
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-};
-
-std::optional<Message> Decode(std::span<const uint8_t> bytes, Decoded& out) {
+std::optional<Message> Decode(std::span<const uint8_t> bytes, DecodedBitmap& out) {
     Header header;
     if (auto failure = ReadHeader(bytes, header)) return failure;
     if (header.bits != 4 && header.bits != 8) return WrongDepth();
@@ -108,9 +102,17 @@ std::optional<Message> Decode(std::span<const uint8_t> bytes, Decoded& out) {
 
     const uint32_t fullPalette = 1u << header.bits;
     if (header.coloursUsed > fullPalette) return BadPalette();
-    const uint64_t stored = header.coloursUsed != 0 ? header.coloursUsed : fullPalette;
+    uint64_t stored = header.coloursUsed != 0 ? header.coloursUsed : fullPalette;
     const uint64_t paletteStart = kFileHeaderSize + header.infoSize;
-    const uint64_t paletteEnd = paletteStart + stored * header.paletteEntrySize;
+    uint64_t paletteEnd = paletteStart + stored * header.paletteEntrySize;
+    // The pixel offset is the file's own word on where the pixels begin: one
+    // inside the palette the header implies cuts it short (an OS/2 file has
+    // no count to say so), and the entries past it stay black.
+    const uint64_t offset = U32(bytes, 10);
+    if (offset >= paletteStart && offset < paletteEnd) {
+        stored = (offset - paletteStart) / header.paletteEntrySize;
+        paletteEnd = paletteStart + stored * header.paletteEntrySize;
+    }
     if (paletteEnd > bytes.size()) return BadPalette();
     out.palette.assign(fullPalette, BitmapColour{});
     for (uint64_t i = 0; i < stored; ++i) {
@@ -127,9 +129,8 @@ std::optional<Message> Decode(std::span<const uint8_t> bytes, Decoded& out) {
         width * height > BmpReader::kMaxPixels)
         return TooLarge();
 
-    // Rows start at the stated offset, unless it points into the headers or the
-    // palette, where no pixel data can be: then they follow the palette.
-    const uint64_t offset = U32(bytes, 10);
+    // Rows start at the stated offset, unless it points into the headers,
+    // where no pixel data can be: then they follow the palette.
     const uint64_t rowsStart = offset >= paletteEnd ? offset : paletteEnd;
     const uint64_t rowBits = static_cast<uint64_t>(width) * header.bits;
     const uint64_t rowBytes = (rowBits + 31) / 32 * 4;
@@ -140,17 +141,20 @@ std::optional<Message> Decode(std::span<const uint8_t> bytes, Decoded& out) {
 
     out.width = static_cast<int>(width);
     out.height = static_cast<int>(height);
-    out.pixels.assign(static_cast<size_t>(width * height), 0);
-    for (int64_t r = 0; r < height; ++r) {
+    out.pixels.resize(static_cast<size_t>(width * height));
+    for (int64_t r = 0; r < height && width > 0; ++r) {
         const int64_t y = topDown ? r : height - 1 - r;
         const uint8_t* row = bytes.data() + rowsStart + static_cast<uint64_t>(r) * rowBytes;
         uint8_t* target = out.pixels.data() + y * width;
         if (header.bits == 8) {
-            std::copy(row, row + width, target);
+            std::memcpy(target, row, static_cast<size_t>(width));
         } else {
             // High nibble left; an odd row's last low nibble is padding.
-            for (int64_t x = 0; x < width; ++x)
-                target[x] = static_cast<uint8_t>(x % 2 == 0 ? row[x / 2] >> 4 : row[x / 2] & 0x0F);
+            for (int64_t x = 0; x + 1 < width; x += 2) {
+                target[x] = static_cast<uint8_t>(row[x / 2] >> 4);
+                target[x + 1] = static_cast<uint8_t>(row[x / 2] & 0x0F);
+            }
+            if (width % 2 != 0) target[width - 1] = static_cast<uint8_t>(row[width / 2] >> 4);
         }
     }
     return std::nullopt;
@@ -169,20 +173,18 @@ BmpReadResult BmpReader::Read(const std::string& path) {
 
 BmpReadResult BmpReader::ReadBytes(std::span<const uint8_t> bytes, const std::string& name) {
     fileName.clear();
-    Decoded decoded;
+    DecodedBitmap decoded;
     if (auto failure = Decode(bytes, decoded)) return {false, std::move(*failure)};
-    bitmapPalette = std::move(decoded.palette);
-    bitmapWidth = decoded.width;
-    bitmapHeight = decoded.height;
-    bitmapPixels = std::move(decoded.pixels);
+    bitmap = std::move(decoded);
     fileName = name;
     return {true, {}};
 }
 
-int BmpReader::BitmapPixel(int x, int y) const {
-    if (x < 0 || x >= bitmapWidth || y < 0 || y >= bitmapHeight) return 0;
-    return bitmapPixels[static_cast<size_t>(y) * static_cast<size_t>(bitmapWidth) +
-                        static_cast<size_t>(x)];
+DecodedBitmap BmpReader::TakeBitmap() {
+    fileName.clear();
+    DecodedBitmap taken = std::move(bitmap);
+    bitmap = DecodedBitmap();
+    return taken;
 }
 
 }  // namespace tilvane

@@ -35,19 +35,20 @@ class BmpReader : public IndexedBitmap {
     // The path of the last successful read; empty after a failed one.
     const std::string& FileName() const { return fileName; }
 
-    int PaletteCount() const override { return static_cast<int>(bitmapPalette.size()); }
-    int BitmapWidth() const override { return bitmapWidth; }
+    int PaletteCount() const override { return bitmap.PaletteCount(); }
+    int BitmapWidth() const override { return bitmap.BitmapWidth(); }
     // Positive for a bitmap stored top-down too.
-    int BitmapHeight() const override { return bitmapHeight; }
-    int BitmapPixel(int x, int y) const override;
-    std::vector<BitmapColour> CopyPalette() const override { return bitmapPalette; }
+    int BitmapHeight() const override { return bitmap.BitmapHeight(); }
+    int BitmapPixel(int x, int y) const override { return bitmap.BitmapPixel(x, y); }
+    std::vector<BitmapColour> CopyPalette() const override { return bitmap.CopyPalette(); }
+    const uint8_t* Row(int y) const override { return bitmap.Row(y); }
+
+    // The bitmap last read, moved out; the reader is then empty, as before any read.
+    DecodedBitmap TakeBitmap();
 
   private:
     std::string fileName;
-    std::vector<BitmapColour> bitmapPalette;
-    int bitmapWidth = 0;
-    int bitmapHeight = 0;
-    std::vector<uint8_t> bitmapPixels;
+    DecodedBitmap bitmap;
 };
 
 }  // namespace tilvane

@@ -14,11 +14,11 @@ constexpr std::string_view kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
 template <typename Reader>
 IndexedImage Decode(std::span<const uint8_t> bytes, const std::string& name) {
-    auto reader = std::make_unique<Reader>();
-    auto result = reader->ReadBytes(bytes, name);
+    Reader reader;
+    auto result = reader.ReadBytes(bytes, name);
     IndexedImage image;
     if (result.success) {
-        image.bitmap = std::move(reader);
+        image.bitmap = reader.TakeBitmap();
     } else {
         image.failure = std::move(result.failure);
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -19,8 +19,8 @@ IndexedImageKind IndexedImageKindOf(std::string_view firstBytes);
 
 // A decoded image, or why the file gives none.
 struct IndexedImage {
-    std::unique_ptr<IndexedBitmap> bitmap;  // empty when refused
-    Message failure;                        // when refused: the reader's message
+    std::optional<DecodedBitmap> bitmap;  // empty when refused
+    Message failure;                      // when refused: the reader's message
 };
 
 // Reads a BMP or PNG file whole with the reader its first bytes call for. Any other file

@@ -180,24 +180,27 @@ PngReadResult PngReader::ReadBytes(std::span<const uint8_t> bytes, const std::st
     if (!ReadRows(handles.png, handles.info, rows.data(), &decode))
         return {false, Damaged(decode.error)};
 
-    const size_t colours = decode.bitDepth == 8 ? 256 : 16;
-    std::vector<BitmapColour> palette(colours);
-    for (size_t i = 0; i < colours && i < static_cast<size_t>(decode.paletteCount); ++i)
-        palette[i] = {decode.palette[i].red, decode.palette[i].green, decode.palette[i].blue};
-
-    imagePalette = std::move(palette);
-    imageWidth = static_cast<int>(width);
-    imageHeight = static_cast<int>(height);
+    DecodedBitmap decoded;
+    decoded.palette.resize(decode.bitDepth == 8 ? 256 : 16);
+    for (size_t i = 0; i < decoded.palette.size() && i < static_cast<size_t>(decode.paletteCount);
+         ++i)
+        decoded.palette[i] = {decode.palette[i].red, decode.palette[i].green,
+                              decode.palette[i].blue};
+    decoded.width = static_cast<int>(width);
+    decoded.height = static_cast<int>(height);
+    decoded.pixels = std::move(pixels);
+    bitmap = std::move(decoded);
     storedBitDepth = decode.bitDepth;
-    imagePixels = std::move(pixels);
     fileName = name;
     return {true, {}};
 }
 
-int PngReader::BitmapPixel(int x, int y) const {
-    if (x < 0 || x >= imageWidth || y < 0 || y >= imageHeight) return 0;
-    return imagePixels[static_cast<size_t>(y) * static_cast<size_t>(imageWidth) +
-                       static_cast<size_t>(x)];
+DecodedBitmap PngReader::TakeBitmap() {
+    fileName.clear();
+    storedBitDepth = 0;
+    DecodedBitmap taken = std::move(bitmap);
+    bitmap = DecodedBitmap();
+    return taken;
 }
 
 }  // namespace tilvane

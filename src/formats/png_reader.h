@@ -34,19 +34,20 @@ class PngReader : public IndexedBitmap {
     // The file's own bit depth: 1, 2, 4 or 8 (0 before a read).
     int StoredBitDepth() const { return storedBitDepth; }
 
-    int PaletteCount() const override { return static_cast<int>(imagePalette.size()); }
-    int BitmapWidth() const override { return imageWidth; }
-    int BitmapHeight() const override { return imageHeight; }
-    int BitmapPixel(int x, int y) const override;
-    std::vector<BitmapColour> CopyPalette() const override { return imagePalette; }
+    int PaletteCount() const override { return bitmap.PaletteCount(); }
+    int BitmapWidth() const override { return bitmap.BitmapWidth(); }
+    int BitmapHeight() const override { return bitmap.BitmapHeight(); }
+    int BitmapPixel(int x, int y) const override { return bitmap.BitmapPixel(x, y); }
+    std::vector<BitmapColour> CopyPalette() const override { return bitmap.CopyPalette(); }
+    const uint8_t* Row(int y) const override { return bitmap.Row(y); }
+
+    // The image last read, moved out; the reader is then empty, as before any read.
+    DecodedBitmap TakeBitmap();
 
   private:
     std::string fileName;
-    std::vector<BitmapColour> imagePalette;
-    int imageWidth = 0;
-    int imageHeight = 0;
     int storedBitDepth = 0;
-    std::vector<uint8_t> imagePixels;
+    DecodedBitmap bitmap;
 };
 
 }  // namespace tilvane

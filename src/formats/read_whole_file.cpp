@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace tilvane {
@@ -25,24 +26,29 @@ FileBytes ReadWholeFile(const std::string& path, size_t maxBytes) {
         return result;
     }
 
-    // The limit holds while reading too, for a file that grows meanwhile.
-    std::string bytes;
-    char chunk[65536];
+    // Read straight into room for the whole file; the limit holds while
+    // reading too, for a file that grows meanwhile.
+    std::string bytes(static_cast<size_t>(info.st_size) + 1, '\0');
+    size_t filled = 0;
     for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (filled == bytes.size()) {
+            if (bytes.size() > maxBytes) {
+                ::close(fd);
+                result.status = FileReadStatus::TooLarge;
+                return result;
+            }
+            bytes.resize(std::min(bytes.size() * 2, maxBytes + 1));
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
             ::close(fd);
             return result;
         }
         if (got == 0) break;
-        bytes.append(chunk, static_cast<size_t>(got));
-        if (bytes.size() > maxBytes) {
-            ::close(fd);
-            result.status = FileReadStatus::TooLarge;
-            return result;
-        }
+        filled += static_cast<size_t>(got);
     }
+    bytes.resize(filled);
     ::close(fd);
     result.status = FileReadStatus::Read;
     result.bytes = std::move(bytes);

@@ -68,12 +68,21 @@ std::optional<std::string> ReadSprite(ByteReader& reader, int index, bool setIs1
     if (!bank) return ends;
     if (*bank < 0 || *bank > kHighestBank)
         return SpriteLabel(index) + " has palette bank " + std::to_string(*bank);
+    // The C output packs and numbers every sprite by the set's mode, and a
+    // 256-colour sprite has no bank: either mismatch would give wrong C.
+    if ((*mode == 1) != setIs16Colour) {
+        return SpriteLabel(index) + " is in " + (*mode == 1 ? "16" : "256") + "-colour mode in a " +
+               (setIs16Colour ? "16" : "256") + "-colour set";
+    }
+    if (!setIs16Colour && *bank != 0)
+        return SpriteLabel(index) + " has palette bank " + std::to_string(*bank) +
+               " in a 256-colour set";
     const auto name = reader.ReadUntilZero();
     if (!name) return "the name of " + SpriteLabel(index) + " has no end";
     const auto image = reader.ReadBytes(static_cast<size_t>(*width) * static_cast<size_t>(*height));
     if (!image) return ends;
 
-    // The block is still all zero, so the mode changes no pixel and sets no bank.
+    // The block is still all zero, so the mode changes no pixel.
     sprite.SetColourMode(*mode == 1);
     sprite.SetBank(*bank);
     sprite.SetSize(*width, *height);
@@ -119,7 +128,12 @@ SpriteSetHeader ReadSpriteSetHeader(ByteReader& reader) {
     SpriteSetHeader header;
     if (reader.ReadLine(kHeaderLineChars).text != kSpriteSetMagic) return header;
     const std::string formatVersion = reader.ReadLine(kHeaderLineChars).text;
-    header.programVersion = reader.ReadLine(kHeaderLineChars).text;
+    TextLine programVersion = reader.ReadLine(kHeaderLineChars);
+    if (!programVersion.endedWithLineFeed && reader.Remaining() == 0) {
+        header.verdict = HeaderVerdict::CutShort;
+        return header;
+    }
+    header.programVersion = std::move(programVersion.text);
     header.verdict = formatVersion == kSpriteSetFormatVersion ? HeaderVerdict::Accepted
                                                               : HeaderVerdict::NewerVersion;
     return header;
@@ -167,6 +181,7 @@ SpriteSetBody ReadSpriteSetBody(ByteReader& reader) {
         *text = std::move(line.text);
     }
     if (reader.Remaining() != 0) return Damaged("bytes follow its last line");
+    document.droppedNames = DropUnworkableCNames(document.cSource);
     return {std::move(document), {}};
 }
 
@@ -180,6 +195,10 @@ SpriteSetReadResult ReadSpriteSetFile(std::string_view bytes) {
     SpriteSetHeader header = ReadSpriteSetHeader(reader);
     if (header.verdict == HeaderVerdict::NotSpriteSetFile) {
         result.status = SpriteSetReadStatus::NotSpriteSetFile;
+        return result;
+    }
+    if (header.verdict == HeaderVerdict::CutShort) {
+        result.detail = "it ends inside its version lines";
         return result;
     }
     if (header.verdict == HeaderVerdict::NewerVersion) {

@@ -5,7 +5,9 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/c_names.h"
 #include "core/c_source_settings.h"
 #include "core/sprite_set.h"
 #include "formats/byte_reader.h"
@@ -30,7 +32,8 @@ std::string FormatSpriteSetFile(const SpriteSet& set, const CSourceSettings& cSo
 // The same bytes into an open binary stream; the stream's state tells of errors.
 void WriteSpriteSetFile(std::ostream& out, const SpriteSet& set, const CSourceSettings& cSource);
 
-enum class HeaderVerdict { Accepted, NotSpriteSetFile, NewerVersion };
+// CutShort: the file ends inside its version lines, so no version can be told.
+enum class HeaderVerdict { Accepted, NotSpriteSetFile, NewerVersion, CutShort };
 
 struct SpriteSetHeader {
     HeaderVerdict verdict = HeaderVerdict::NotSpriteSetFile;
@@ -44,6 +47,9 @@ SpriteSetHeader ReadSpriteSetHeader(ByteReader& reader);
 struct SpriteSetDocument {
     SpriteSet set;
     CSourceSettings cSource;
+    // Stored names that cannot work (a path in the file name, an array name
+    // that is not an identifier): left out of cSource, kept here for telling.
+    std::vector<DroppedCName> droppedNames;
 };
 
 // A body read whole, or why it was refused.
@@ -53,10 +59,12 @@ struct SpriteSetBody {
 };
 
 // Reads everything after an accepted header into a new document. Refuses a
-// count, size, bank or mode out of range, a name without its end, a file that
+// count, size, bank or mode out of range, a sprite whose mode is not the set's,
+// a bank other than 0 in a 256-colour set, a name without its end, a file that
 // ends early, a C output line holding a zero byte (records the count left
 // unread) and bytes after the last line. Palette components keep their low
-// five bits and 16-colour pixels their low four, as the GBA reads them.
+// five bits and 16-colour pixels their low four, as the GBA reads them; C
+// names that cannot work are dropped.
 SpriteSetBody ReadSpriteSetBody(ByteReader& reader);
 
 enum class SpriteSetReadStatus { Loaded, NotSpriteSetFile, NewerVersion, Damaged };

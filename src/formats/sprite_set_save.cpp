@@ -21,7 +21,11 @@ std::optional<Message> SpriteSetSave::Open(const std::string& path, const Sprite
         return ErrorMessage("This sprite set has more than " + std::to_string(kMaxSpriteSetCount) +
                             " sprites\nand cannot be saved.");
     }
-    if (!file.Open(path, open)) return ErrorMessage("Failed to open file");
+    if (!file.Open(path, open)) {
+        if (file.OpenFailure() == WriteOutcome::NotPlainFile)
+            return ErrorMessage(std::string("Failed to open file\n").append(kNotPlainFileNote));
+        return ErrorMessage("Failed to open file");
+    }
     return std::nullopt;
 }
 

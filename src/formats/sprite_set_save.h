@@ -16,7 +16,8 @@ namespace tilvane {
 class SpriteSetSave {
   public:
     // Refuses a set too large to load back, and a path whose file cannot be
-    // created ("Failed to open file").
+    // created ("Failed to open file", with a second line when the path names
+    // a device or a pipe).
     std::optional<Message> Open(const std::string& path, const SpriteSet& set,
                                 const TempStreamOpener& open = {});
     // Writes the whole file and puts it in place; on failure the previous file stays.

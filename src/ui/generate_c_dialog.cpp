@@ -1,6 +1,7 @@
 #include "ui/generate_c_dialog.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 
 #include "ui/platform/platform_services.h"
@@ -45,6 +46,28 @@ GenerateCDialog::GenerateCDialog(CSourceSettings& settings, QWidget* parent)
 void GenerateCDialog::OnOpen() {
     Exchange().Write();
     UpdateOkState();
+}
+
+void GenerateCDialog::OnOk() {
+    if (!Exchange().Read()) return;
+    if (Refuse(kFileNameEdit, "file name", settings.fileName, FileNameFault(settings.fileName)))
+        return;
+    if (Refuse(kArrayNameEdit, "array name", settings.arrayName,
+               ArrayNameFault(settings.arrayName)))
+        return;
+    EndDialog(DialogResult::Ok);
+}
+
+bool GenerateCDialog::Refuse(int id, const char* what, const std::string& name, CNameFault fault) {
+    if (!CannotWork(fault)) return false;
+    std::string text = std::string("The ") + what + " \"" + name + "\" ";
+    text.append(CNameFaultText(fault)).append(".");
+    CurrentPrompts().ShowMessage(
+        this, Message{std::move(text), windowTitle().toStdString(), MessageIcon::Warning});
+    QLineEdit* edit = Controls().Edit(id);
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+    return true;
 }
 
 void GenerateCDialog::UpdateOkState() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/c_names.h"
 #include "core/c_source_settings.h"
 #include "ui/platform/modal_dialog.h"
 
@@ -28,9 +29,14 @@ class GenerateCDialog : public ModalDialog {
 
   protected:
     void OnOpen() override;
+    // Refuses a file name holding a path separator or naming a folder, and an array name that
+    // is not a C identifier: a message, that edit focused, and the dialog stays open.
+    void OnOk() override;
 
   private:
     void FollowTyping();
+    // Shows why the name in edit id cannot be used; false when it can.
+    bool Refuse(int id, const char* what, const std::string& name, CNameFault fault);
 
     CSourceSettings& settings;
 };

@@ -101,7 +101,7 @@ void ImportDialog::OnOpen() {
     Controls().SpinControl(kIntoPaletteSpin)->SetRange(0, kBankCount - 1);
     Exchange().Write();
     ShowFigures();
-    EnableBitmapButtons(bitmap != nullptr);
+    EnableBitmapButtons(bitmap.has_value());
     EnableControl(kIntoPaletteEdit, sixteenColourMode);
     EnableControl(kIntoPaletteSpin, sixteenColourMode);
 }

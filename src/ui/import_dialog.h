@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "core/bitmap_import.h"
@@ -40,7 +40,7 @@ class ImportDialog : public ModalDialog {
     const ImportFigures& Figures() const { return figures; }
     const std::string& ImportFileName() const { return importFileName; }
     // The bitmap read from the file named; null when none was chosen or it was refused.
-    const IndexedBitmap* Bitmap() const { return bitmap.get(); }
+    const IndexedBitmap* Bitmap() const { return bitmap ? &*bitmap : nullptr; }
 
     // The Select File button: asks for a file and reads it.
     void SelectFile();
@@ -62,7 +62,7 @@ class ImportDialog : public ModalDialog {
     ImportSettings settings;
     ImportFigures figures;
     bool sixteenColourMode = true;
-    std::unique_ptr<IndexedBitmap> bitmap;
+    std::optional<DecodedBitmap> bitmap;
 };
 
 }  // namespace tilvane::ui

@@ -58,22 +58,28 @@ COutput EditorOutputOfSetFile(const std::string& path, const std::filesystem::pa
     return EditorGenerateC(s, folder, fileName, arrayName);
 }
 
-TEST(ExportMatchesEditor, SetFileWithItsStoredSettingsOrTheGivenOnes) {
+// The folder stored in the file is not used: the editor's Generate C presets
+// the folder of the set file, and a file from elsewhere must not make a build
+// write into a folder it names.
+TEST(ExportMatchesEditor, SetFileWithItsStoredNamesBesideItOrTheGivenOnes) {
     for (const bool sixteen : {true, false}) {
         SCOPED_TRACE(sixteen ? "16 colours" : "256 colours");
         TempDir dir;
-        std::filesystem::create_directory(dir.File("out"));
+        std::filesystem::create_directory(dir.File("sets"));
+        std::filesystem::create_directory(dir.File("stored"));
         std::filesystem::create_directory(dir.File("editor"));
         std::filesystem::create_directory(dir.File("other"));
-        const std::string input = dir.File("ships.tlx");
-        const std::string stored = dir.File("out") + "/";
-        WriteFileBytes(input, FormatSpriteSetFile(ThreeShapes(sixteen), {stored, "ships", "ship"}));
+        const std::string input = dir.File("sets/ships.tlx");
+        const std::string beside = dir.File("sets") + "/";
+        WriteFileBytes(input, FormatSpriteSetFile(ThreeShapes(sixteen),
+                                                  {dir.File("stored") + "/", "ships", "ship"}));
 
         const testing::ExportRun run = RunExportLibrary({input});
         EXPECT_EQ(run.status, 0);
-        EXPECT_EQ(run.out, "wrote " + stored + "ships.h\nwrote " + stored + "ships.c\n");
+        EXPECT_EQ(run.out, "wrote " + beside + "ships.h\nwrote " + beside + "ships.c\n");
         EXPECT_EQ(run.err, kNamesWarning);
-        const COutput exported = ReadCOutput(dir.File("out"), "ships");
+        EXPECT_TRUE(std::filesystem::is_empty(dir.File("stored")));
+        const COutput exported = ReadCOutput(dir.File("sets"), "ships");
         EXPECT_EQ(exported, EditorOutputOfSetFile(input, dir.File("editor"), "ships", "ship"));
         EXPECT_THAT(exported.header, HasSubstr("#define BOSS_1 1\n"));
         EXPECT_THAT(exported.source,
@@ -88,11 +94,11 @@ TEST(ExportMatchesEditor, SetFileWithItsStoredSettingsOrTheGivenOnes) {
     }
 }
 
-TEST(ExportMatchesEditor, ExecutableWritesIntoTheCurrentFolderForAnEmptyStoredOne) {
+TEST(ExportMatchesEditor, ExecutableWritesIntoTheCurrentFolderForASetFileThere) {
     TempDir dir;
     std::filesystem::create_directory(dir.File("editor"));
     const std::string input = dir.File("ships.tlx");
-    WriteFileBytes(input, FormatSpriteSetFile(ThreeShapes(true), {"", "ships", "ship"}));
+    WriteFileBytes(input, FormatSpriteSetFile(ThreeShapes(true), {"/elsewhere/", "ships", "ship"}));
 
     const testing::ExportRun run = RunExportExecutable({"ships.tlx"}, dir.Path());
     EXPECT_EQ(run.status, 0);
@@ -188,6 +194,13 @@ TEST(ExportMatchesEditor, BitmapAsTheEditorImportsItIntoAnEmptiedSet) {
         EXPECT_EQ(run.out,
                   "wrote " + out + ".h\nwrote " + out + ".c\nwrote " + dir.File("set.tlx") + "\n");
         const COutput exported = ReadCOutput(dir.File("out"), c.name);
+
+        // Without a set to save, the C comes straight from the bitmap's cells: the same bytes.
+        std::filesystem::create_directory(dir.File("cells"));
+        std::vector<std::string> cellArgs = c.options;
+        cellArgs.insert(cellArgs.end(), {"-q", "-d", dir.File("cells"), bmp});
+        EXPECT_EQ(RunExportLibrary(cellArgs).status, 0);
+        EXPECT_EQ(ReadCOutput(dir.File("cells"), c.name), exported);
 
         StartedWorkspace s;
         EditorImportAlone(s, bmp, c.settings, c.bits == 4);

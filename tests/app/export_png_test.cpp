@@ -28,17 +28,26 @@ struct Exported {
     std::string set;
 };
 
-Exported ExportWithSavedSet(const TempDir& dir, const std::string& input,
-                            const std::vector<std::string>& options) {
+COutput ExportC(const TempDir& dir, const std::string& input, std::vector<std::string> args) {
     std::filesystem::remove_all(dir.File("out"));
     std::filesystem::create_directory(dir.File("out"));
-    std::vector<std::string> args = options;
-    args.insert(args.end(), {"-q", "-d", dir.File("out"), "-f", "sheet", "-a", "sheet",
-                             "--save-set", dir.File("out/sheet.tlx"), input});
+    args.insert(args.end(), {"-q", "-d", dir.File("out"), "-f", "sheet", "-a", "sheet", input});
     const testing::ExportRun run = RunExportLibrary(args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out + run.err, "");
-    return {ReadCOutput(dir.File("out"), "sheet"), ReadFileBytes(dir.File("out/sheet.tlx"))};
+    return ReadCOutput(dir.File("out"), "sheet");
+}
+
+// Both ways the exporter goes: the C straight from the bitmap's cells, and the C of the
+// set made to be saved beside it.
+Exported ExportWithSavedSet(const TempDir& dir, const std::string& input,
+                            const std::vector<std::string>& options) {
+    const COutput cells = ExportC(dir, input, options);
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"--save-set", dir.File("out/sheet.tlx")});
+    Exported exported{ExportC(dir, input, args), ReadFileBytes(dir.File("out/sheet.tlx"))};
+    EXPECT_EQ(cells, exported.c);
+    return exported;
 }
 
 struct TwinCase {

@@ -132,6 +132,41 @@ const Refusal kRefusals[] = {
      "tilvane-export: The file name \"level_one_sprites\" is longer than 16 characters; give a "
      "shorter one with --file\ntilvane-export: The array name \"level_one_sprites\" is longer "
      "than 16 characters; give a shorter one with --array\n"},
+    {"file name with a path given",
+     [](const TempDir& d) {
+         return WithInput(d, "s.tlx", OneSpriteSet(kNamed), {"-f", "../escape"});
+     },
+     1,
+     "tilvane-export: The file name \"../escape\" holds a path separator (/ or \\); give "
+     "another with --file\n"},
+    {"file name that names a folder given",
+     [](const TempDir& d) {
+         return WithInput(d, "s.tlx", OneSpriteSet(kNamed), {"-f", ".."});
+     },
+     1,
+     "tilvane-export: The file name \"..\" names a folder, not a file; give another with "
+     "--file\n"},
+    {"array name that is not an identifier given",
+     [](const TempDir& d) {
+         return WithInput(d, "s.tlx", OneSpriteSet(kNamed), {"-a", "my-array x"});
+     },
+     1,
+     "tilvane-export: The array name \"my-array x\" is not a C identifier (letters, digits and "
+     "underscores, not beginning with a digit); give another with --array\n"},
+    {"names that cannot work stored",
+     [](const TempDir& d) {
+         return WithInput(d, "s.tlx", OneSpriteSet({"/elsewhere/", "../../escape", "2nd"}), {});
+     },
+     1,
+     "tilvane-export: The file name \"../../escape\" stored in the set file holds a path "
+     "separator (/ or \\) and is not used; give one with --file\n"
+     "tilvane-export: The array name \"2nd\" stored in the set file is not a C identifier "
+     "(letters, digits and underscores, not beginning with a digit) and is not used; give one "
+     "with --array\n"},
+    {"bitmap name that is no array name",
+     [](const TempDir& d) { return WithInput(d, "player-ship.bmp", MakeBmp(4, 8, 8), {}); }, 1,
+     "tilvane-export: The array name \"player-ship\" is not a C identifier (letters, digits and "
+     "underscores, not beginning with a digit); give another with --array\n"},
     {"no names stored",
      [](const TempDir& d) { return WithInput(d, "s.tlx", OneSpriteSet({}), {}); }, 1,
      "tilvane-export: No file name for the C output; give one with --file\n"
@@ -199,7 +234,7 @@ TEST(ExportRefusals, EachWithItsStatusAndMessageAndNoFileWritten) {
         EXPECT_EQ(run.out, "");
         if (r.status == 2) {
             EXPECT_THAT(run.err, StartsWith(r.err));
-            EXPECT_THAT(run.err, HasSubstr("\n" + ExportUsage()));
+            EXPECT_THAT(run.err, HasSubstr(std::string("\n").append(ExportUsage())));
         } else {
             EXPECT_EQ(run.err, r.err);
         }
@@ -209,14 +244,27 @@ TEST(ExportRefusals, EachWithItsStatusAndMessageAndNoFileWritten) {
 
 TEST(ExportRefusals, SixteenCharacterNamesAreTaken) {
     TempDir dir;
-    const std::vector<std::string> args =
-        WithInput(dir, "s.tlx", OneSpriteSet(kNamed),
-                  {"-q", "-d", dir.Path().string(), "-f", "abcdefghijklmnop", "-a",
-                   "\xc3\xa4"
-                   "bcdefghijklmnop"});
+    const std::vector<std::string> args = WithInput(dir, "s.tlx", OneSpriteSet(kNamed),
+                                                    {"-q", "-d", dir.Path().string(), "-f",
+                                                     "\xc3\xa4"
+                                                     "bcdefghijklmnop",
+                                                     "-a", "abcdefghijklmnop"});
     const testing::ExportRun run = RunExportLibrary(args);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_TRUE(std::filesystem::exists(dir.File("abcdefghijklmnop.c")));
+    EXPECT_TRUE(
+        std::filesystem::exists(dir.File("\xc3\xa4"
+                                         "bcdefghijklmnop.c")));
+}
+
+TEST(ExportRefusals, NamesGivenInPlaceOfStoredOnesThatCannotWorkAreTaken) {
+    TempDir dir;
+    const std::vector<std::string> args =
+        WithInput(dir, "s.tlx", OneSpriteSet({"", "../escape", "my-array"}),
+                  {"-q", "-f", "player-ship", "-a", "ship"});
+    const testing::ExportRun run = RunExportLibrary(args);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(ReadFileBytes(dir.File("player-ship.h")),
+                StartsWith("#ifndef PLAYER_SHIP_H\n#define PLAYER_SHIP_H\n"));
 }
 
 TEST(ExportRefusals, ExecutableGivesTheStatusAndTheMessage) {

@@ -44,10 +44,12 @@ inline ExportRun RunExportExecutable(const std::vector<std::string>& args,
                                      const std::filesystem::path& folder) {
     const std::string out = (folder / "stdout.txt").string();
     const std::string err = (folder / "stderr.txt").string();
-    std::string command =
-        "cd " + ShellQuoted(folder.string()) + " && " + ShellQuoted(TILVANE_EXPORT_EXECUTABLE);
-    for (const std::string& arg : args) command += " " + ShellQuoted(arg);
-    command += " >" + ShellQuoted(out) + " 2>" + ShellQuoted(err);
+    std::string command = "cd ";
+    command += ShellQuoted(folder.string());
+    command += " && ";
+    command += ShellQuoted(TILVANE_EXPORT_EXECUTABLE);
+    for (const std::string& arg : args) command.append(" ").append(ShellQuoted(arg));
+    command.append(" >").append(ShellQuoted(out)).append(" 2>").append(ShellQuoted(err));
     const int raw = std::system(command.c_str());
     ExportRun run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

@@ -58,6 +58,9 @@ std::vector<GeneratedSet> MakeSets() {
     }
     every.palette = MakeInitialPalette();
     sets.push_back({"all_shapes", "tiles16", identifiers, every});
+    // File names that are no identifiers still give a header guard that is one.
+    sets.push_back({"player-ship", "player", {"MY_SHIP"}, MakeShipsSet()});
+    sets.push_back({"3d tiles", "tiles3d", {"MY_SHIP"}, MakeShipsSet()});
     return sets;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -69,7 +70,7 @@ TEST(SpriteSetC, WorkedExampleMatchesTheFixturesByteForByte) {
     EXPECT_EQ(
         SpriteSetCMessages(result),
         (std::vector<Message>{{"Some sprite names were changed\nto make them valid identifiers.",
-                               "Notice", MessageIcon::Notice}}));
+                               "Notice", MessageIcon::Warning}}));
 }
 
 TEST(SpriteSetC, TwoHundredFiftySixColours) {
@@ -218,6 +219,24 @@ TEST(SpriteSetC, NameLinesCountFromZeroAndObjectsFromOne) {
                 HasSubstr("extern const unsigned short a_data[32];\n\n#ifndef GFXINFOTYPE\n"));
 }
 
+TEST(COutputFiles, HeaderGuardIsAnIdentifierAndUnchangedForOneThatIs) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"ships", "SHIPS_H"},
+        {"Gfx_256", "GFX_256_H"},
+        {"player-ship", "PLAYER_SHIP_H"},
+        {"my sprites.v2", "MY_SPRITES_V2_H"},
+        {"2nd", "_2ND_H"},
+        {"\xc3\xa4rger", "_RGER_H"},  // one '_' for the two bytes of one character
+    };
+    for (const auto& [fileName, guard] : cases) {
+        EXPECT_EQ(HeaderGuardMacro(fileName), guard) << fileName;
+        const std::string header =
+            FormatSpriteSetHeader(MakeShipsSet(), Settings("", fileName, "ship")).text;
+        EXPECT_EQ(header.substr(0, header.find("\n\n")), "#ifndef " + guard + "\n#define " + guard)
+            << fileName;
+    }
+}
+
 TEST(COutputFiles, DirectoryOfPath) {
     const std::pair<const char*, const char*> cases[] = {
         {"C:\\games\\ships.tlx", "C:\\games\\"},
@@ -235,13 +254,14 @@ TEST(COutputFiles, DirectoryOfPath) {
 // Opens a failing stream for the temporary file of the one target whose
 // extension is given, and a real file for the other.
 TempStreamOpener FailFor(const std::string& extension, std::streamsize limit) {
-    return [=](const std::string& temp) -> std::unique_ptr<std::ostream> {
-        if (temp.find(extension + ".tmp") != std::string::npos) {
-            if (limit < 0) return nullptr;
-            return std::make_unique<testing::FailingStream>(limit);
-        }
-        return std::make_unique<std::ofstream>(temp, std::ios::binary);
-    };
+    return
+        [=](const std::string& temp, const std::string& target) -> std::unique_ptr<std::ostream> {
+            if (target.ends_with(extension)) {
+                if (limit < 0) return nullptr;
+                return std::make_unique<testing::FailingStream>(limit);
+            }
+            return std::make_unique<std::ofstream>(temp, std::ios::binary);
+        };
 }
 
 TEST(SpriteSetC, HeaderThatCannotBeCreatedGivesNoNoticeAndTheSourceIsWritten) {
@@ -258,28 +278,82 @@ TEST(SpriteSetC, HeaderThatCannotBeCreatedGivesNoNoticeAndTheSourceIsWritten) {
         (std::vector<Message>{{"Failed to create header file", "Error", MessageIcon::Error}}));
 }
 
-TEST(SpriteSetC, WriteFailingMidwayIsReportedAndKeepsTheOldFile) {
+// A new header beside an old source would still compile and read past the
+// old array: a write failing in either file replaces neither.
+TEST(SpriteSetC, WriteFailingMidwayInEitherFileKeepsBothOldFiles) {
     for (const std::string extension : {".h", ".c"}) {
         TempDir dir;
         const auto settings = Settings(dir.Path().string() + "/", "ships", "ship");
-        WriteFileBytes(dir.File("ships" + extension), "previous");
+        WriteFileBytes(dir.File("ships.h"), "previous header");
+        WriteFileBytes(dir.File("ships.c"), "previous source");
         const SpriteSetCResult result =
             WriteSpriteSetC(MakeShipsSet(), settings, FailFor(extension, 100));
-        EXPECT_EQ(ReadFileBytes(dir.File("ships" + extension)), "previous");
+        EXPECT_EQ(ReadFileBytes(dir.File("ships.h")), "previous header") << extension;
+        EXPECT_EQ(ReadFileBytes(dir.File("ships.c")), "previous source") << extension;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 2)
             << "no temporary file is left";
-        const bool header = extension == ".h";
-        EXPECT_EQ(result.HeaderWritten(), !header);
-        EXPECT_EQ(result.SourceWritten(), header);
-        std::vector<Message> expected{
-            {header ? "Failed to write header file" : "Failed to write source file", "Error",
-             MessageIcon::Error}};
-        if (!header) {
-            expected.push_back({"Some sprite names were changed\nto make them valid identifiers.",
-                                "Notice", MessageIcon::Notice});
-        }
-        EXPECT_EQ(SpriteSetCMessages(result), expected) << extension;
+        EXPECT_FALSE(result.HeaderWritten());
+        EXPECT_FALSE(result.SourceWritten());
+        EXPECT_FALSE(result.namesChanged) << "no notice for a header not written";
+        EXPECT_EQ(
+            SpriteSetCMessages(result),
+            (std::vector<Message>{{"Failed to write header file", "Error", MessageIcon::Error},
+                                  {"Failed to write source file", "Error", MessageIcon::Error}}))
+            << extension;
     }
+}
+
+TEST(SpriteSetC, PipeUnderTheHeaderNameIsLeftAloneAndTheSourceWritten) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.File("ships.h").c_str(), 0600), 0);
+    const SpriteSetCResult result =
+        WriteSpriteSetC(MakeShipsSet(), Settings(dir.Path().string() + "/", "ships", "ship"));
+    EXPECT_TRUE(std::filesystem::is_fifo(dir.File("ships.h")));
+    EXPECT_EQ(ReadFileBytes(dir.File("ships.c")), ReadFileBytes(kFixtures + "ships.c"));
+    EXPECT_EQ(SpriteSetCMessages(result),
+              (std::vector<Message>{{"Failed to create header file\nIt is not a plain file (a "
+                                     "device or a pipe), so it was left alone.",
+                                     "Error", MessageIcon::Error}}));
+}
+
+// The source goes into its file in parts as it is made; several parts make the whole text.
+TEST(SpriteSetC, SourceOfManyPartsIsWrittenWhole) {
+    SpriteSet set = MakeSet(false, {});
+    for (int i = 0; i < 300; ++i) {
+        Sprite s = MakeSprite(64, 64, false, std::string("s").append(std::to_string(i)));
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) s.SetPixel(x, y, (x * 3 + y * 5 + i) & 0xFF);
+        set.Append(s);
+    }
+    const std::string whole = FormatSpriteSetSource(set, Settings("", "big", "big"));
+    ASSERT_GT(whole.size(), 3 * CTextBuffer::kChunkSize);
+
+    TempDir dir;
+    const SpriteSetCResult result =
+        WriteSpriteSetC(set, Settings(dir.Path().string() + "/", "big", "big"));
+    ASSERT_TRUE(result.HeaderWritten() && result.SourceWritten());
+    EXPECT_EQ(ReadFileBytes(dir.File("big.c")), whole);
+    EXPECT_EQ(ReadFileBytes(dir.File("big.h")),
+              FormatSpriteSetHeader(set, Settings("", "big", "big")).text);
+}
+
+TEST(CTextBuffer, HandsOnFullPartsAtSpillAndTheRestAtFlush) {
+    std::vector<std::string> parts;
+    CTextBuffer out([&](std::string_view part) { parts.emplace_back(part); });
+    out.Append(std::string(CTextBuffer::kChunkSize - 1, 'a'));
+    out.Spill();
+    EXPECT_TRUE(parts.empty()) << "not yet a whole part";
+    out.Append("bc");
+    out.Spill();
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_EQ(parts[0].size(), CTextBuffer::kChunkSize + 1);
+    EXPECT_EQ(out.Text(), "");
+    out.Append("tail");
+    out.Flush();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[1], "tail");
+    out.Flush();
+    EXPECT_EQ(parts.size(), 2u) << "nothing left, nothing handed on";
 }
 
 TEST(SpriteSetC, MissingFolderCreatesNeitherFile) {

@@ -16,7 +16,7 @@ using testing::StartedWorkspace;
 using testing::TempDir;
 
 const Message kNamesChanged{"Some sprite names were changed\nto make them valid identifiers.",
-                            "Notice", MessageIcon::Notice};
+                            "Notice", MessageIcon::Warning};
 
 // Draws the top row 1, 2, 3, 1, 0, 0, 0, 3 into the edit buffer and types a name.
 void DrawShip(StartedWorkspace& s) {

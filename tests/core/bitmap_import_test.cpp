@@ -86,7 +86,7 @@ void Populate(StartedWorkspace& f, int count, int current) {
     for (int i = 1; i < count; ++i) ws.AddSprite();
     for (int i = 0; i < count; ++i) {
         Sprite& s = ws.spriteSet.At(i);
-        s.SetName("s" + std::to_string(i + 1));
+        s.SetName(std::string("s").append(std::to_string(i + 1)));
         s.SetPixel(0, 0, i + 1);
         if (ws.Is16Colour()) s.SetBank(i % 4);
     }
@@ -259,6 +259,27 @@ TEST(ImportBitmap, MultipleLeavesOutPartSpritesAndSingleIsPadded) {
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             EXPECT_EQ(s.GetPixel(x, y), x < 4 && y < 4 ? Pattern16(x, y) : 0) << x << ", " << y;
+}
+
+// A bitmap held as bytes is cut by whole rows; the sprites are those cut pixel by pixel.
+TEST(ImportBitmap, RowsCopiedWholeGiveTheSameSprites) {
+    const FakeBitmap byPixel(45, 27, 256, Pattern256);
+    DecodedBitmap byRow;
+    byRow.palette = byPixel.palette;
+    byRow.width = 45;
+    byRow.height = 27;
+    for (int y = 0; y < 27; ++y)
+        for (int x = 0; x < 45; ++x) byRow.pixels.push_back(static_cast<uint8_t>(Pattern256(x, y)));
+    ASSERT_NE(byRow.Row(0), nullptr);
+    ASSERT_EQ(byPixel.Row(0), nullptr);
+    for (const ImportSettings& s :
+         {Settings(true, 0, 8, 8, 0, false), Settings(true, 1, 16, 16, 0, false),
+          Settings(false, 3, 64, 64, 0, false), Settings(false, 5, 32, 8, 0, false)}) {
+        const std::vector<Sprite> expected = CutSprites(byPixel, s, false);
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(CutSprites(byRow, s, false), expected)
+            << s.importSpriteWidth << "x" << s.importSpriteHeight;
+    }
 }
 
 TEST(ImportBitmap, ColoursLoseTheirLowThreeBits) {

@@ -97,6 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadableCase{"short_palette_v3_8bit_10x3.bmp", 8, 10, 3, 5},
                       ReadableCase{"short_palette_v5_4bit_5x3.bmp", 4, 5, 3, 3},
                       ReadableCase{"gap_v3_8bit_10x3.bmp", 8, 10, 3, 256},
+                      // 252 entries that only the pixel offset tells of.
+                      ReadableCase{"offset_palette_os2_8bit_10x3.bmp", 8, 10, 3, 252},
+                      ReadableCase{"offset_palette_v3_8bit_10x3.bmp", 8, 10, 3, 252},
+                      ReadableCase{"offset_palette_tail_v3_8bit_10x3.bmp", 8, 10, 3, 252},
                       ReadableCase{"top_down_v3_4bit_5x3.bmp", 4, 5, 3, 16},
                       ReadableCase{"top_down_v5_8bit_10x3.bmp", 8, 10, 3, 256}),
     [](const ::testing::TestParamInfo<ReadableCase>& info) {

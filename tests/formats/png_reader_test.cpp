@@ -211,17 +211,19 @@ TEST(IndexedImage, TheFirstBytesChooseTheReaderNotTheName) {
     std::filesystem::copy_file(FixturePath("png_d4_37x19.png"), pngAsBmp);
     std::filesystem::copy_file(FixturePath("png_twin_d4_37x19.bmp"), bmpAsPng);
 
+    // Each file is read only by the reader for its contents, which the other would refuse.
     const IndexedImage png = ReadIndexedImage(pngAsBmp);
-    ASSERT_NE(png.bitmap, nullptr) << png.failure.text;
-    const auto* pngReader = dynamic_cast<const PngReader*>(png.bitmap.get());
-    ASSERT_NE(pngReader, nullptr);
-    EXPECT_EQ(pngReader->FileName(), pngAsBmp);
+    ASSERT_TRUE(png.bitmap) << png.failure.text;
+    PngReader pngReader;
+    ASSERT_TRUE(pngReader.Read(pngAsBmp).success);
+    ExpectSameImage(*png.bitmap, pngReader);
     const IndexedImage bmp = ReadIndexedImage(bmpAsPng);
-    ASSERT_NE(bmp.bitmap, nullptr) << bmp.failure.text;
-    const auto* bmpReader = dynamic_cast<const BmpReader*>(bmp.bitmap.get());
-    ASSERT_NE(bmpReader, nullptr);
-    EXPECT_EQ(bmpReader->FileName(), bmpAsPng);
+    ASSERT_TRUE(bmp.bitmap) << bmp.failure.text;
+    BmpReader bmpReader;
+    ASSERT_TRUE(bmpReader.Read(bmpAsPng).success);
+    ExpectSameImage(*bmp.bitmap, bmpReader);
     ExpectSameImage(*png.bitmap, *bmp.bitmap);
+    EXPECT_NE(png.bitmap->Row(0), nullptr) << "rows in memory, to be copied whole";
 
     // Each reader's own refusals come through; a file of neither kind gets the bitmap's.
     const struct {
@@ -238,7 +240,7 @@ TEST(IndexedImage, TheFirstBytesChooseTheReaderNotTheName) {
     };
     for (const auto& r : refused) {
         const IndexedImage image = ReadIndexedImage(r.path);
-        EXPECT_EQ(image.bitmap, nullptr) << r.path;
+        EXPECT_FALSE(image.bitmap) << r.path;
         EXPECT_EQ(image.failure, r.failure) << r.path;
     }
 

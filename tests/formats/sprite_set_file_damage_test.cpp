@@ -27,6 +27,7 @@ constexpr size_t kModeA = kHeightA + 4;
 constexpr size_t kBankA = kModeA + 1;
 constexpr size_t kWidthB = kBankA + 4 + 3 + 2;
 constexpr size_t kHeightB = kWidthB + 4;
+constexpr size_t kModeB = kHeightB + 4;
 constexpr size_t kNameB = kHeightB + 4 + 1 + 4;
 constexpr size_t kTrailer = kNameB + 1 + 2;
 
@@ -51,6 +52,18 @@ std::string WithInt32(std::string bytes, size_t at, int32_t value) {
     return bytes.replace(at, 4, Int32Bytes(value));
 }
 
+std::string WithByte(std::string bytes, size_t at, char value) {
+    return bytes.replace(at, 1, 1, value);
+}
+
+// The small file as a 256-colour set: the set's and both sprites' modes 0.
+std::string As256Colours(std::string bytes, int32_t bankA) {
+    bytes.replace(kMode, 4, Int32Bytes(0));
+    bytes.replace(kModeA, 1, 1, '\0');
+    bytes.replace(kModeB, 1, 1, '\0');
+    return bytes.replace(kBankA, 4, Int32Bytes(bankA));
+}
+
 struct Variant {
     std::string label;
     std::string bytes;
@@ -61,7 +74,7 @@ std::vector<Variant> DamagedVariants() {
     const std::string good = SmallFile();
     std::vector<Variant> v;
     for (size_t length = 0; length < good.size(); ++length)
-        v.push_back({"prefix " + std::to_string(length), good.substr(0, length), length >= 22});
+        v.push_back({"prefix " + std::to_string(length), good.substr(0, length), length >= 12});
     for (int32_t count : {0, -1, 1, 3, 65537, 0x7FFFFFFF, static_cast<int32_t>(0x80000000)})
         v.push_back({"count " + std::to_string(count), WithInt32(good, kCount, count)});
     for (int32_t mode : {2, -1})
@@ -77,6 +90,15 @@ std::vector<Variant> DamagedVariants() {
     }
     for (int32_t bank : {16, -1})
         v.push_back({"bank " + std::to_string(bank), WithInt32(good, kBankA, bank)});
+    // Modes and banks each in range, but not together: the C output would pack
+    // and number the sprites wrongly.
+    v.push_back({"256-colour sprite in a 16-colour set", WithByte(good, kModeB, 0)});
+    v.push_back({"16-colour sprites in a 256-colour set", WithInt32(good, kMode, 0)});
+    v.push_back(
+        {"16-colour sprite in a 256-colour set", WithByte(As256Colours(good, 0), kModeB, 1)});
+    for (int32_t bank : {1, 5, 15})
+        v.push_back(
+            {"bank " + std::to_string(bank) + " in a 256-colour set", As256Colours(good, bank)});
     v.push_back({"last image past the end", WithInt32(WithInt32(good, kWidthB, 64), kHeightB, 64)});
     v.push_back({"name running to the end", good.substr(0, kNameB) + "zz\nf\na\n"});
     for (const std::string& extra : {std::string("x"), std::string("\n"), std::string(1, '\0')})
@@ -96,6 +118,10 @@ TEST(SpriteSetFileDamage, FixtureIsValidAndLaidOutAsAssumed) {
     EXPECT_EQ(good.substr(kWidthB, 4), Int32Bytes(1));
     EXPECT_EQ(good[kNameB], '\0');
     EXPECT_EQ(ReadSpriteSetFile(good).status, SpriteSetReadStatus::Loaded);
+    const SpriteSetReadResult as256 = ReadSpriteSetFile(As256Colours(good, 0));
+    ASSERT_EQ(as256.status, SpriteSetReadStatus::Loaded) << as256.detail;
+    EXPECT_EQ(as256.document.set.is16Colour, 0);
+    EXPECT_FALSE(as256.document.set.At(1).Is16Colour());
 }
 
 TEST(SpriteSetFileDamage, EveryVariantIsRefused) {
@@ -116,6 +142,9 @@ TEST(SpriteSetFileDamage, ReasonsNameTheFault) {
         {WithInt32(good, kCount, 0x7FFFFFFF), "its sprite count is 2147483647, more than 65536"},
         {WithInt32(good, kWidthA, 65), "sprite 1 is 65 x 1 pixels"},
         {WithInt32(good, kBankA, 16), "sprite 1 has palette bank 16"},
+        {WithByte(good, kModeB, 0), "sprite 2 is in 256-colour mode in a 16-colour set"},
+        {WithInt32(good, kMode, 0), "sprite 1 is in 16-colour mode in a 256-colour set"},
+        {As256Colours(good, 5), "sprite 1 has palette bank 5 in a 256-colour set"},
         {good.substr(0, kNameB) + "zz\nf\na\n", "the name of sprite 2 has no end"},
         {good.substr(0, kWidthB + 2), "it ends inside sprite 2"},
         {good.substr(0, 100), "it ends early"},

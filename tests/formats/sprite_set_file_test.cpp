@@ -150,6 +150,14 @@ TEST(SpriteSetFile, HeaderVerdicts) {
         Read("%$TLX_FILE$%\n" + std::string(79, '0') + "0.7\n" + body);
     EXPECT_EQ(split.status, SpriteSetReadStatus::NewerVersion);
     EXPECT_EQ(split.detail, "0.7");
+
+    // A file that ends inside its version lines tells no version: damaged, not newer.
+    for (const std::string cut : {"%$TLX_FILE$%\n", "%$TLX_FILE$%\n00", "%$TLX_FILE$%\n0002",
+                                  "%$TLX_FILE$%\n0002\n", "%$TLX_FILE$%\n0002\n0.5"}) {
+        const SpriteSetReadResult read = Read(cut);
+        EXPECT_EQ(read.status, SpriteSetReadStatus::Damaged) << cut;
+        EXPECT_EQ(read.detail, "it ends inside its version lines") << cut;
+    }
 }
 
 TEST(ByteReaderLines, LimitAndLineEndsInThatOrder) {
@@ -212,6 +220,23 @@ TEST(SpriteSetFile, WriterWritesOnlyWhatReadsBack) {
     const std::string plain =
         FormatSpriteSetFile(SpriteSet::MakeInitial(), {std::string(2046, 'x'), "f", "a"});
     EXPECT_EQ(Read(plain).document.cSource.directory, std::string(2046, 'x'));
+}
+
+// A file made elsewhere must not steer the C output out of its folder or into
+// C that cannot compile: such names are read as empty and told of.
+TEST(SpriteSetFile, StoredNamesThatCannotWorkAreNotTaken) {
+    const SpriteSetReadResult bad =
+        Read(FormatSpriteSetFile(SpriteSet::MakeInitial(), {"d/", "../escape", "my-array x"}));
+    ASSERT_EQ(bad.status, SpriteSetReadStatus::Loaded) << bad.detail;
+    EXPECT_EQ(bad.document.cSource, (CSourceSettings{"d/", "", ""}));
+    EXPECT_EQ(bad.document.droppedNames,
+              (std::vector<DroppedCName>{{true, "../escape", CNameFault::PathSeparator},
+                                         {false, "my-array x", CNameFault::NotIdentifier}}));
+
+    const SpriteSetReadResult good =
+        Read(FormatSpriteSetFile(SpriteSet::MakeInitial(), {"d/", "player-ship", "ship"}));
+    EXPECT_EQ(good.document.cSource, (CSourceSettings{"d/", "player-ship", "ship"}));
+    EXPECT_TRUE(good.document.droppedNames.empty());
 }
 
 }  // namespace

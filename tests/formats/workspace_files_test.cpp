@@ -172,6 +172,22 @@ TEST(WorkspaceFiles, PathThatCannotBeCreatedStoresNothing) {
     EXPECT_EQ(EntriesIn(dir.Path()), 2u) << "no temporary file is left behind";
 }
 
+TEST(WorkspaceFiles, PipeIsNotReplacedAndTheMessageSaysWhy) {
+    TempDir dir;
+    const std::string path = dir.File("pipe.tlx");
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    StartedWorkspace started;
+    const SpriteSet before = started.ws.spriteSet;
+    started.ws.editBuffer.SetPixel(1, 1, 9);
+    started.ws.SaveSpriteSet(path);
+    ExpectOneError(started.view,
+                   "Failed to open file\nIt is not a plain file (a device or a pipe), so it was "
+                   "left alone.");
+    EXPECT_EQ(started.ws.spriteSet, before) << "nothing stored";
+    EXPECT_TRUE(std::filesystem::is_fifo(path));
+    EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
 TEST(WorkspaceFiles, UnwritableFolderOrFileKeepsThePreviousFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders and files";
     TempDir dir;
@@ -200,7 +216,7 @@ TEST(WorkspaceFiles, SaveFailingMidwayKeepsThePreviousFileByteForByte) {
     WriteFileBytes(path, previous);
     for (std::streamsize limit : {0, 1, 22, 3000, 3182}) {
         StartedWorkspace started;
-        started.ws.saveStreamOpener = [limit](const std::string&) {
+        started.ws.saveStreamOpener = [limit](const std::string&, const std::string&) {
             return std::make_unique<testing::FailingStream>(limit);
         };
         started.ws.SaveSpriteSet(path);

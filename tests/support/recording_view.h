@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/map/tile_set.h"
 #include "core/workspace.h"
 
 namespace tilvane::testing {
@@ -29,6 +30,9 @@ public:
     int previewShown = 0;
     std::function<bool(CSourceSettings&)> onGenerateC = [](CSourceSettings&) { return false; };
     std::function<bool(ImportRequest&)> onImport = [](ImportRequest&) { return false; };
+    // Runs as the map editor window would, while it is open.
+    std::function<void(const TileSet&)> onMapEditor = [](const TileSet&) {};
+    std::vector<TileSet> mapEditorRuns;
 
     bool ReadControls() override {
         calls.push_back("ReadControls");
@@ -71,6 +75,11 @@ public:
     void SetWaitCursor(bool on) override { calls.push_back(std::string("WaitCursor ") + (on ? "on" : "off")); }
     bool RunGenerateCDialog(CSourceSettings& settings) override { return onGenerateC(settings); }
     bool RunImportDialog(ImportRequest& request) override { return onImport(request); }
+    void RunMapEditor(const TileSet& tiles) override {
+        calls.push_back("RunMapEditor " + std::to_string(tiles.Count()));
+        mapEditorRuns.push_back(tiles);
+        onMapEditor(tiles);
+    }
 };
 
 // A workspace started as the main window starts it, on a recording view.

@@ -122,6 +122,40 @@ TEST_F(GenerateCDialogTest, CancelKeepsWhatWasTypedForTheNextOpening) {
     EXPECT_TRUE(platform.prompts.asked.empty());
 }
 
+// A file name with a path would write outside the folder, and an array name that is no
+// identifier gives C that does not compile: OK tells why and the dialog stays open.
+TEST_F(GenerateCDialogTest, OkRefusesNamesThatCannotWorkAndStaysOpen) {
+    settings = {"/tmp/", "../escape", "my-array x"};
+    Script([&] {
+        dialog.Controls().Button(kIdOk)->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open";
+        EXPECT_EQ(Edit(GenerateCDialog::kFileNameEdit)->selectedText(), "../escape");
+        Edit(GenerateCDialog::kFileNameEdit)->clear();
+        Type(GenerateCDialog::kFileNameEdit, "..");
+        dialog.Controls().Button(kIdOk)->click();
+        Edit(GenerateCDialog::kFileNameEdit)->clear();
+        Type(GenerateCDialog::kFileNameEdit, "player-ship");
+        dialog.Controls().Button(kIdOk)->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected) << "the array name holds it open";
+        EXPECT_EQ(Edit(GenerateCDialog::kArrayNameEdit)->selectedText(), "my-array x");
+        Edit(GenerateCDialog::kArrayNameEdit)->clear();
+        Type(GenerateCDialog::kArrayNameEdit, "player_ship");
+        dialog.Controls().Button(kIdOk)->click();
+    });
+    EXPECT_EQ(dialog.Run(), DialogResult::Ok);
+    EXPECT_EQ(settings, (CSourceSettings{"/tmp/", "player-ship", "player_ship"}));
+    const auto refusal = [](const char* text) {
+        return Message{text, "Generate C Code", MessageIcon::Warning};
+    };
+    EXPECT_EQ(platform.prompts.Messages(),
+              (std::vector<Message>{
+                  refusal("The file name \"../escape\" holds a path separator (/ or \\)."),
+                  refusal("The file name \"..\" names a folder, not a file."),
+                  refusal("The array name \"my-array x\" is not a C identifier (letters, digits "
+                          "and underscores, not beginning with a digit).")}));
+    EXPECT_EQ(platform.prompts.asked[0].owner, &dialog);
+}
+
 TEST_F(GenerateCDialogTest, EmptyOpeningDisablesOkEvenAfterAFilledOne) {
     settings = {"/tmp/", "ships", "ship"};
     Script([&] { EXPECT_TRUE(OkEnabled()); });
