@@ -1,6 +1,7 @@
 #include "ui/help_service.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 #include "ui/help_window.h"
@@ -11,17 +12,34 @@ namespace {
 
 constexpr char kHelpExtension[] = ".qch";
 
+// The program's file name without its extension. Only a dot after the first
+// character starts an extension, so that a leading dot is no extension.
+QString ProgramBaseName(const QString& name) {
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    return dot > 0 ? name.left(dot) : name;
+}
+
 }  // namespace
 
 QString HelpFilePathOf(const QString& programFilePath) {
-    const QFileInfo program(programFilePath);
-    const QString name = program.fileName();
-    // Only a dot after the first character starts an extension, so that a
-    // dot in a folder name or a leading dot is no extension.
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const QString base = dot > 0 ? name.left(dot) : name;
+    const QString name = QFileInfo(programFilePath).fileName();
     const QString folder = programFilePath.left(programFilePath.size() - name.size());
-    return folder + base + QLatin1String(kHelpExtension);
+    return folder + ProgramBaseName(name) + QLatin1String(kHelpExtension);
+}
+
+QString InstalledHelpFilePathOf(const QString& programFilePath) {
+    const QFileInfo program(programFilePath);
+    const QString base = ProgramBaseName(program.fileName());
+    return QDir::cleanPath(program.absolutePath() + QLatin1String("/../share/") + base +
+                           QLatin1Char('/') + base + QLatin1String(kHelpExtension));
+}
+
+QString FindHelpFile(const QString& programFilePath) {
+    // The installed place comes first: a help file left beside the program by
+    // an older install would be out of date.
+    const QString installed = InstalledHelpFilePathOf(programFilePath);
+    if (QFileInfo(installed).isFile()) return installed;
+    return HelpFilePathOf(programFilePath);
 }
 
 HelpService::ProgramPath HelpService::DefaultProgramPath() {
@@ -37,7 +55,7 @@ HelpService::~HelpService() {
 
 void HelpService::ShowHelp() {
     if (!helpFilePath) {
-        helpFilePath = HelpFilePathOf(programPath());
+        helpFilePath = FindHelpFile(programPath());
         ++pathMadeCount;
     }
     if (unavailable) return;

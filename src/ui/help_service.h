@@ -10,13 +10,20 @@
 
 namespace tilvane::ui {
 
-// The help file of a program file: the same folder and name, with the
-// extension "qch" in place of the program's own (tilvane gives tilvane.qch,
-// draw.exe gives draw.qch).
+// The help file beside a program file, as the build tree has it: the same
+// folder and name, with the extension "qch" in place of the program's own
+// (tilvane gives tilvane.qch, draw.exe gives draw.qch).
 QString HelpFilePathOf(const QString& programFilePath);
 
-// The "Help" button: opens the help file beside the program at its table of
-// contents. When the help cannot be shown, Help does nothing from then on.
+// The help file of an installed program: NAME.qch in share/NAME beside the
+// program's bin folder (/usr/bin/tilvane gives /usr/share/tilvane/tilvane.qch).
+QString InstalledHelpFilePathOf(const QString& programFilePath);
+
+// The installed help file when there is one, else the one beside the program.
+QString FindHelpFile(const QString& programFilePath);
+
+// The "Help" button: opens the program's help file (FindHelpFile) at its table
+// of contents. When the help cannot be shown, Help does nothing from then on.
 class HelpService {
 public:
     // Gives the path of the program's own file; the running program's by default.

@@ -12,6 +12,7 @@
 #include "ui/pixel_preview.h"
 #include "ui/platform/platform_services.h"
 #include "ui/platform/popup_menu.h"
+#include "ui/platform/posted_message.h"
 #include "ui/platform/prompts.h"
 #include "ui/platform/spin.h"
 #include "ui/sprite_canvas.h"
@@ -55,6 +56,9 @@ MainWindow::MainWindow(QWidget* parent)
 
     BindControls();
     ConnectEvents();
+    const DialogControls& c = Controls();
+    AddDocumentShortcuts(shortcuts, {c.Button(kHelpButton), c.Button(kSaveButton),
+                                     c.Button(kLoadButton), c.Button(kExitButton)});
     keyFilter = std::make_unique<KeyFilter>(this, [this](QKeyEvent& event) {
         // Ctrl+Z undoes, and still reaches the control it was typed into.
         if (TypedCharacter(event) == 26) workspace.UndoKey();
@@ -150,6 +154,11 @@ void MainWindow::LoadSet() {
     request.filter = kSpriteFileFilter;
     request.mustExist = true;
     if (const auto path = CurrentPrompts().ChooseFile(this, request)) workspace.LoadSpriteSet(*path);
+}
+
+void MainWindow::LoadAtStart(const std::string& path) {
+    // Posted, so that a refusal's message box comes up over the window.
+    PostMessage(this, [this, path] { workspace.LoadSpriteSet(path); });
 }
 
 void MainWindow::Exit() {

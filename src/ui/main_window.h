@@ -7,6 +7,7 @@
 #include "ui/generate_c_dialog.h"
 #include "ui/help_service.h"
 #include "ui/import_dialog.h"
+#include "ui/platform/button_shortcuts.h"
 #include "ui/platform/key_filter.h"
 #include "ui/platform/modal_dialog.h"
 #include "ui/platform/wait_cursor.h"
@@ -26,6 +27,10 @@ class MainWindow : public ModalDialog, public WorkspaceView {
 public:
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
+
+    // Loads the sprite set file at path once the window shows, as "Load" does
+    // with a chosen file: the same messages, and after a refusal the set as it was.
+    void LoadAtStart(const std::string& path);
 
     Workspace& GetWorkspace() { return workspace; }
     HelpService& Help() { return help; }
@@ -69,6 +74,7 @@ private:
     HelpService help{this};
     ImportDialog importDialog;
     std::unique_ptr<KeyFilter> keyFilter;
+    ButtonShortcuts shortcuts{this};
     std::optional<WaitCursor> waitCursor;
 };
 

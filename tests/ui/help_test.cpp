@@ -107,6 +107,49 @@ TEST(HelpFilePath, IsTheProgramFileWithTheHelpExtension) {
         EXPECT_EQ(HelpFilePathOf(program), help) << program.toStdString();
 }
 
+TEST(HelpFilePath, AnInstalledProgramHasItInShareBesideItsBinFolder) {
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"/usr/bin/tilvane", "/usr/share/tilvane/tilvane.qch"},
+        {"/usr/local/bin/tilvane", "/usr/local/share/tilvane/tilvane.qch"},
+        {"/opt/tools/bin/draw.exe", "/opt/tools/share/draw/draw.qch"},
+    };
+    for (const auto& [program, help] : cases)
+        EXPECT_EQ(InstalledHelpFilePathOf(program), help) << program.toStdString();
+}
+
+// The installed help file wins over one beside the program; with neither, the one beside
+// the program is the path tried (and found missing).
+TEST(HelpFilePath, FindsTheInstalledFileFirst) {
+    TempDir prefix;
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(prefix.File("bin"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(prefix.File("share/tilvane"))));
+    const QString program = QString::fromStdString(prefix.File("bin/tilvane"));
+    const QString beside = QString::fromStdString(prefix.File("bin/tilvane.qch"));
+    const QString installed = QString::fromStdString(prefix.File("share/tilvane/tilvane.qch"));
+    EXPECT_EQ(FindHelpFile(program), beside);
+    WriteFileBytes(beside.toStdString(), "help");
+    EXPECT_EQ(FindHelpFile(program), beside);
+    WriteFileBytes(installed.toStdString(), "help");
+    EXPECT_EQ(FindHelpFile(program), installed);
+    QFile::remove(beside);
+    EXPECT_EQ(FindHelpFile(program), installed);
+}
+
+TEST(HelpService, AnInstalledProgramOpensItsHelpFromShare) {
+    TempDir prefix;
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(prefix.File("bin"))));
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(prefix.File("share/tilvane"))));
+    const QString installed = QString::fromStdString(prefix.File("share/tilvane/tilvane.qch"));
+    ASSERT_TRUE(QFile::copy(BuiltHelpFile(), installed));
+    HelpService service(nullptr, [&] { return QString::fromStdString(prefix.File("bin/tilvane")); });
+    service.ShowHelp();
+    EXPECT_EQ(service.HelpFilePath(), installed);
+    ASSERT_NE(service.Window(), nullptr);
+    EXPECT_TRUE(service.Window()->isVisible());
+    EXPECT_TRUE(WaitFor([&] { return service.Window()->Browser().documentTitle() == "Tilvane Help"; }));
+    service.Window()->close();
+}
+
 TEST(HelpService, TwoClicksMakeThePathOnceAndShowTheTableOfContents) {
     QWidget owner;
     int asked = 0;
