@@ -27,12 +27,14 @@ void CheckName(const std::string& name, CNameFault fault, const char* what, cons
 
 // A stored name that the reader dropped, unless the command line gives one.
 void TellDropped(const std::vector<DroppedCName>& dropped, bool fileName,
-                 const std::optional<std::string>& given, std::vector<Message>& failures) {
+                 const std::optional<std::string>& given, std::string_view document,
+                 std::vector<Message>& failures) {
     if (given) return;
     for (const DroppedCName& d : dropped) {
         if (d.fileName != fileName) continue;
         std::string text = std::string("The ") + (fileName ? "file name" : "array name") + " \"" +
-                           d.name + "\" stored in the set file ";
+                           d.name + "\" stored in the ";
+        text.append(document).append(" ");
         text.append(CNameFaultText(d.fault));
         text += fileName ? " and is not used; give one with --file"
                          : " and is not used; give one with --array";
@@ -44,7 +46,7 @@ void TellDropped(const std::vector<DroppedCName>& dropped, bool fileName,
 
 ResolvedCSettings ResolveCSettings(const CSourceSettings& fromInput,
                                    const std::vector<DroppedCName>& dropped,
-                                   const ExportOptions& options) {
+                                   const ExportOptions& options, std::string_view document) {
     ResolvedCSettings resolved;
     CSourceSettings& settings = resolved.settings;
     settings.directory = options.directory.value_or(fromInput.directory);
@@ -57,12 +59,12 @@ ResolvedCSettings ResolveCSettings(const CSourceSettings& fromInput,
 
     std::vector<Message>& failures = resolved.failures;
     const size_t before = failures.size();
-    TellDropped(dropped, true, options.fileName, failures);
+    TellDropped(dropped, true, options.fileName, document, failures);
     if (failures.size() == before)
         CheckName(settings.fileName, FileNameFault(settings.fileName), "file name", "--file",
                   failures);
     const size_t afterFile = failures.size();
-    TellDropped(dropped, false, options.arrayName, failures);
+    TellDropped(dropped, false, options.arrayName, document, failures);
     if (failures.size() == afterFile)
         CheckName(settings.arrayName, ArrayNameFault(settings.arrayName), "array name", "--array",
                   failures);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 #include <vector>
 
 #include "app/export_options.h"
@@ -20,9 +21,11 @@ struct ResolvedCSettings {
 // directory ending with '/' when not empty. An empty name, one of more than 16
 // characters, a file name holding a path and an array name that is not a C
 // identifier are refused; so is a name the set file stored and its reader
-// dropped (dropped), unless the command line gives one in its place.
+// dropped (dropped), unless the command line gives one in its place; document
+// names the kind of file that stored it.
 ResolvedCSettings ResolveCSettings(const CSourceSettings& fromInput,
                                    const std::vector<DroppedCName>& dropped,
-                                   const ExportOptions& options);
+                                   const ExportOptions& options,
+                                   std::string_view document = "set file");
 
 }  // namespace tilvane

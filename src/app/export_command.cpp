@@ -5,6 +5,8 @@
 
 #include "app/export_c_settings.h"
 #include "app/export_input.h"
+#include "app/export_map.h"
+#include "app/export_screen.h"
 #include "codegen/c_sprite_source.h"
 #include "codegen/sprite_set_c.h"
 #include "formats/sprite_set_file.h"
@@ -21,6 +23,8 @@ bool IsFailure(const Message& m) {
     return m.icon == MessageIcon::Error;
 }
 
+}  // namespace
+
 void Report(const std::vector<Message>& messages, std::ostream& err) {
     for (const Message& m : messages)
         err << kProgram << (IsFailure(m) ? "" : "warning: ") << MessageLine(m.text) << '\n';
@@ -31,8 +35,6 @@ bool AnyFailure(const std::vector<Message>& messages) {
         if (IsFailure(m)) return true;
     return false;
 }
-
-}  // namespace
 
 std::string MessageLine(const std::string& text) {
     std::string line = text;
@@ -108,6 +110,14 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
             err << kProgram << parsed.error << '\n' << ExportUsage();
             return kExportUsageError;
         case ExportAction::Export:
+            break;
+    }
+    switch (parsed.options.form) {
+        case ExportForm::Map:
+            return RunMapExport(parsed.options, out, err);
+        case ExportForm::Screen:
+            return RunScreenExport(parsed.options, out, err);
+        case ExportForm::Sprites:
             break;
     }
     return RunExport(parsed.options, out, err, cleanup);

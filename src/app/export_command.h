@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/export_options.h"
+#include "core/message.h"
 
 namespace tilvane {
 
@@ -29,5 +30,11 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
 
 // A message as one line: its line breaks become spaces, a final one goes.
 std::string MessageLine(const std::string& text);
+
+// Each message on its own line of err after the program's name; a message
+// that is no error is marked as a warning.
+void Report(const std::vector<Message>& messages, std::ostream& err);
+// Whether some message is an error, which fails the run.
+bool AnyFailure(const std::vector<Message>& messages);
 
 }  // namespace tilvane

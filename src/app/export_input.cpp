@@ -18,9 +18,6 @@ namespace tilvane {
 
 namespace {
 
-constexpr const char* kModeMismatch =
-    "Can't currently import a bitmap of 256 colours\nto 16 colour sprites and visa versa\n";
-
 enum class InputKind { CannotOpen, SpriteSetFile, Bitmap, Unknown };
 
 // The kind of file at path by its first bytes. Like the readers, it opens only
@@ -78,11 +75,15 @@ ExportInput ReadBitmap(const ExportOptions& options) {
 
 }  // namespace
 
+Message ModeMismatchMessage() {
+    return {"Can't currently import a bitmap of 256 colours\nto 16 colour sprites and visa versa\n",
+            "Lazy Coder Error", MessageIcon::Error};
+}
+
 ExportInput ExportInputOfBitmap(DecodedBitmap bitmap, const std::string& baseName,
                                 const ExportOptions& options) {
     const bool sixteen = options.colours ? *options.colours == 16 : bitmap.PaletteCount() == 16;
-    if (!ColourCountFitsMode(bitmap, sixteen))
-        return Refused({kModeMismatch, "Lazy Coder Error", MessageIcon::Error});
+    if (!ColourCountFitsMode(bitmap, sixteen)) return Refused(ModeMismatchMessage());
     if (!sixteen && options.intoPalette)
         return Refused(Error("--into-palette is for 16-colour sprites; the set has 256 colours"));
 

@@ -47,6 +47,9 @@ ExportInput ReadExportInput(const ExportOptions& options);
 ExportInput ExportInputOfBitmap(DecodedBitmap bitmap, const std::string& baseName,
                                 const ExportOptions& options);
 
+// The import's refusal of a bitmap whose colour count is not the set's mode.
+Message ModeMismatchMessage();
+
 // The set that importing the bitmap gives: the initial palette with the
 // bitmap's colours copied in (unless importPalette is off) and the cut sprites
 // alone, in reading order.

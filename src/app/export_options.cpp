@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/map/map_size_table.h"
 #include "core/sprite_shape.h"
 
 namespace tilvane {
@@ -22,29 +23,69 @@ enum class Option {
     Colours,
     IntoPalette,
     NoPalette,
+    Tiles,
+    MapSize,
+    Reduce,
+    SaveMap,
 };
+
+// The forms an option belongs to, as bits.
+constexpr unsigned kSprites = 1u << static_cast<int>(ExportForm::Sprites);
+constexpr unsigned kMap = 1u << static_cast<int>(ExportForm::Map);
+constexpr unsigned kScreen = 1u << static_cast<int>(ExportForm::Screen);
+constexpr unsigned kEveryForm = kSprites | kMap | kScreen;
 
 struct OptionName {
     Option option;
     char shortName;  // 0 when there is none
     std::string_view longName;
     bool takesValue;
+    unsigned forms;
 };
 
-constexpr std::array<OptionName, 12> kOptions{{
-    {Option::Directory, 'd', "directory", true},
-    {Option::File, 'f', "file", true},
-    {Option::Array, 'a', "array", true},
-    {Option::SaveSet, 0, "save-set", true},
-    {Option::Quiet, 'q', "quiet", false},
-    {Option::Help, 'h', "help", false},
-    {Option::Version, 0, "version", false},
-    {Option::Size, 0, "size", true},
-    {Option::Multiple, 0, "multiple", false},
-    {Option::Colours, 0, "colours", true},
-    {Option::IntoPalette, 0, "into-palette", true},
-    {Option::NoPalette, 0, "no-palette", false},
+constexpr std::array<OptionName, 16> kOptions{{
+    {Option::Directory, 'd', "directory", true, kEveryForm},
+    {Option::File, 'f', "file", true, kEveryForm},
+    {Option::Array, 'a', "array", true, kEveryForm},
+    {Option::SaveSet, 0, "save-set", true, kSprites | kScreen},
+    {Option::Quiet, 'q', "quiet", false, kEveryForm},
+    {Option::Help, 'h', "help", false, kEveryForm},
+    {Option::Version, 0, "version", false, kEveryForm},
+    {Option::Size, 0, "size", true, kSprites},
+    {Option::Multiple, 0, "multiple", false, kSprites},
+    {Option::Colours, 0, "colours", true, kSprites | kScreen},
+    {Option::IntoPalette, 0, "into-palette", true, kSprites | kScreen},
+    {Option::NoPalette, 0, "no-palette", false, kSprites},
+    {Option::Tiles, 0, "tiles", true, kMap},
+    {Option::MapSize, 0, "map-size", true, kScreen},
+    {Option::Reduce, 0, "reduce", true, kScreen},
+    {Option::SaveMap, 0, "save-map", true, kScreen},
 }};
+
+unsigned FormBit(ExportForm form) {
+    return 1u << static_cast<int>(form);
+}
+
+const char* FormName(ExportForm form) {
+    switch (form) {
+        case ExportForm::Map:
+            return "tilvane-export map";
+        case ExportForm::Screen:
+            return "tilvane-export screen";
+        case ExportForm::Sprites:
+            break;
+    }
+    return "tilvane-export INPUT";
+}
+
+// Where an option that the form does not take belongs.
+std::string NotOfForm(const std::string& shown, const OptionName& o, ExportForm form) {
+    if (form == ExportForm::Sprites) {
+        return shown + " is an option of " +
+               FormName(o.forms & kMap ? ExportForm::Map : ExportForm::Screen);
+    }
+    return shown + " is not an option of " + FormName(form);
+}
 
 const OptionName* FindLong(std::string_view name) {
     for (const OptionName& o : kOptions)
@@ -72,6 +113,19 @@ std::optional<int> SmallNumber(std::string_view text) {
 std::optional<int> ShapeIndexOf(std::string_view label) {
     for (int i = 0; i < kShapeCount; ++i)
         if (ShapeAt(i).label == label) return i;
+    return std::nullopt;
+}
+
+std::optional<int> TextMapSizeIndexOf(std::string_view label) {
+    for (int i = 0; i < MapSizeTable::kSizeCount; ++i)
+        if (MapSizeTable::Label(false, i) == label) return i;
+    return std::nullopt;
+}
+
+std::optional<TileReduce> ReduceOf(std::string_view name) {
+    if (name == "none") return TileReduce::None;
+    if (name == "tiles") return TileReduce::Tiles;
+    if (name == "flips") return TileReduce::Flips;
     return std::nullopt;
 }
 
@@ -113,6 +167,28 @@ std::optional<std::string> Apply(const OptionName& o, const std::string& value,
             if (!options.intoPalette || *options.intoPalette > 15)
                 return "--into-palette: '" + value + "' is not a palette bank from 0 to 15";
             break;
+        case Option::Tiles:
+            if (value.empty()) return "--tiles needs a file name";
+            options.tilesPath = value;
+            break;
+        case Option::MapSize: {
+            const auto index = TextMapSizeIndexOf(value);
+            if (!index) {
+                return "--map-size: '" + value + "' is not 256x256, 512x256, 256x512 or 512x512";
+            }
+            options.mapSizeIndex = *index;
+            break;
+        }
+        case Option::Reduce: {
+            const auto reduce = ReduceOf(value);
+            if (!reduce) return "--reduce: '" + value + "' is not none, tiles or flips";
+            options.reduce = *reduce;
+            break;
+        }
+        case Option::SaveMap:
+            if (value.empty()) return "--save-map needs a file name";
+            options.saveMapPath = value;
+            break;
         case Option::Quiet:
             options.quiet = true;
             break;
@@ -137,7 +213,17 @@ ParsedCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
     std::vector<std::string> inputs;
     bool optionsEnded = false;
 
-    for (size_t i = 0; i < args.size(); ++i) {
+    size_t first = 0;
+    if (!args.empty() && args.front() == "map") options.form = ExportForm::Map;
+    if (!args.empty() && args.front() == "screen") options.form = ExportForm::Screen;
+    if (options.form != ExportForm::Sprites) first = 1;
+    const ExportForm form = options.form;
+    bool fileGiven = false;
+    bool saveSetGiven = false;
+    bool mapSizeGiven = false;
+    const char* givenWithoutFile = nullptr;
+
+    for (size_t i = first; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
             inputs.push_back(arg);
@@ -176,6 +262,12 @@ ParsedCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
             parsed.action = ExportAction::Version;
             return parsed;
         }
+        if ((o->forms & FormBit(form)) == 0) return UsageError(NotOfForm(shown, *o, form));
+        fileGiven = fileGiven || o->option == Option::File;
+        saveSetGiven = saveSetGiven || o->option == Option::SaveSet;
+        mapSizeGiven = mapSizeGiven || o->option == Option::MapSize;
+        if (o->option == Option::Directory) givenWithoutFile = "-d";
+        if (o->option == Option::Array && givenWithoutFile == nullptr) givenWithoutFile = "-a";
 
         std::string value;
         if (o->takesValue) {
@@ -190,22 +282,45 @@ ParsedCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
         if (auto error = Apply(*o, value, options)) return UsageError(*error);
     }
 
-    if (inputs.empty()) return UsageError("no INPUT given");
-    if (inputs.size() > 1) return UsageError("more than one INPUT given: " + inputs[1]);
+    const char* input = form == ExportForm::Map      ? "MAP.tlm"
+                        : form == ExportForm::Screen ? "IMAGE"
+                                                     : "INPUT";
+    if (inputs.empty()) return UsageError(std::string("no ") + input + " given");
+    if (inputs.size() > 1)
+        return UsageError(std::string("more than one ") + input + " given: " + inputs[1]);
     options.input = inputs.front();
+    if (form == ExportForm::Map && options.tilesPath.empty())
+        return UsageError("tilvane-export map needs --tiles SET.tlx, the set of the map's tiles");
+    if (form == ExportForm::Screen) {
+        if (!mapSizeGiven) return UsageError("tilvane-export screen needs --map-size");
+        if (!saveSetGiven || options.saveMapPath.empty())
+            return UsageError(
+                "tilvane-export screen needs --save-set SET.tlx and --save-map MAP.tlm");
+        // Without -f no C is written, and nothing would take the folder or the array name.
+        if (!fileGiven && givenWithoutFile != nullptr) {
+            return UsageError(std::string(givenWithoutFile) +
+                              " goes with -f, which writes the C files");
+        }
+    }
     parsed.action = ExportAction::Export;
     return parsed;
 }
 
 std::string ExportUsage() {
     return "Usage: tilvane-export [options] INPUT\n"
-           "Writes the C header and source of a sprite set, as the editor's Generate C does.\n"
+           "  or:  tilvane-export map MAP.tlm --tiles SET.tlx [-d DIR] [-f FILE] [-a ARRAY]\n"
+           "  or:  tilvane-export screen IMAGE --map-size WxH --save-set SET.tlx\n"
+           "                             --save-map MAP.tlm [options]\n"
+           "Writes C header and source files for the GBA as the editor's Generate C does.\n"
            "INPUT is a sprite set file (.tlx) or a 16- or 256-colour BMP or indexed PNG.\n"
+           "The map form writes the C of a map file (.tlm) as the map editor does when it\n"
+           "is opened with the set; the screen form cuts a picture into unique 8x8 tiles\n"
+           "and a text map and saves both as files the editor opens.\n"
            "\n"
-           "  -d, --directory DIR   folder of both files (default: the folder of a set\n"
-           "                        file, as in the editor; the current one for a bitmap)\n"
+           "  -d, --directory DIR   folder of both files (default: the folder of a set or\n"
+           "                        map file, as in the editor; the current one for a bitmap)\n"
            "  -f, --file NAME       file name without extension, at most 16 characters\n"
-           "                        (default: stored in the set file; the bitmap's name)\n"
+           "                        (default: stored in the set or map file; the bitmap's name)\n"
            "  -a, --array NAME      array name, at most 16 characters (same defaults)\n"
            "      --save-set FILE   also write the set as a sprite set file\n"
            "  -q, --quiet           print nothing but errors and warnings\n"
@@ -219,6 +334,23 @@ std::string ExportUsage() {
            "      --colours 16|256  colour mode of the set (default: the bitmap's own)\n"
            "      --into-palette N  palette bank 0-15 of 16-colour sprites (default 0)\n"
            "      --no-palette      keep the initial palette instead of the bitmap's colours\n"
+           "\n"
+           "Map form:\n"
+           "      --tiles SET.tlx   the sprite set whose 8x8 sprites are the map's tiles\n"
+           "\n"
+           "Screen form:\n"
+           "      --map-size WxH    the text map in pixels: 256x256 512x256 256x512 512x512;\n"
+           "                        the picture's sides are multiples of 8 that fit in it\n"
+           "      --reduce MODE     none (a tile for every cell), tiles (each distinct tile\n"
+           "                        once, the default) or flips (mirrored tiles once too)\n"
+           "      --colours 16|256  colour mode of the tiles (default: the picture's own)\n"
+           "      --into-palette N  palette bank 0-15 of the colours and of every tile\n"
+           "      --save-set FILE   the tiles as 8x8 sprites tile0, tile1, ... (tile0 blank)\n"
+           "      --save-map FILE   the text map\n"
+           "  -f, --file NAME       also the C: the set's as NAME.h and NAME.c, the map's as\n"
+           "                        NAME_map.h and NAME_map.c (NAME at most 12 characters)\n"
+           "  -a, --array NAME      the arrays NAME and NAME_map (default: the file name)\n"
+           "  -d, --directory DIR   folder of the C (default: that of each saved file)\n"
            "\n"
            "Exit status: 0 on success, 1 when a file cannot be read or written, 2 on a\n"
            "usage error.\n";

@@ -4,11 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "core/map/screen_tiles.h"
+
 namespace tilvane {
+
+// The three uses of tilvane-export, told by the first argument.
+enum class ExportForm {
+    Sprites,  // tilvane-export [options] INPUT: a set file or a bitmap
+    Map,      // tilvane-export map MAP.tlm --tiles SET.tlx
+    Screen,   // tilvane-export screen IMAGE ...: a picture into tiles and a map
+};
 
 // What the command line of tilvane-export asks for. Options left out are empty
 // and take the defaults of the input.
 struct ExportOptions {
+    ExportForm form = ExportForm::Sprites;
     std::string input;
     std::optional<std::string> directory;
     std::optional<std::string> fileName;
@@ -22,6 +32,14 @@ struct ExportOptions {
     std::optional<int> colours;      // 16 or 256
     std::optional<int> intoPalette;  // 0-15
     bool noPalette = false;
+
+    // The map form.
+    std::string tilesPath;  // --tiles, the set whose sprites are the tiles
+
+    // The screen form; it also takes colours, intoPalette and saveSetPath.
+    int mapSizeIndex = 0;  // a text map row of the map size table
+    TileReduce reduce = TileReduce::Tiles;
+    std::string saveMapPath;
 
     // True when some option that only a bitmap input takes was given.
     bool HasBitmapOptions() const {
@@ -37,12 +55,14 @@ struct ParsedCommandLine {
     std::string error;      // when UsageError: what was wrong, one line
 };
 
-// Parses the arguments after the program name. Long options take their value
+// Parses the arguments after the program name. A first argument "map" or
+// "screen" names that form (a set file of that name is given as ./map); each
+// form refuses the options of the others and needs its own. Long options take their value
 // as the next argument or after '='; short ones as the next argument or
 // joined to the letter. "--" ends the options.
 ParsedCommandLine ParseExportCommandLine(const std::vector<std::string>& args);
 
-// The text of --help.
+// The text of --help, every form.
 std::string ExportUsage();
 
 }  // namespace tilvane

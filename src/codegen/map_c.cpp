@@ -150,17 +150,26 @@ std::vector<Message> MapCMessages(const MapCResult& result) {
     return CFileFailureMessages(result.files);
 }
 
+std::optional<MapCResult> RunGenerateMapC(MapDocument& document, const MapEditBuffer& engine,
+                                          const TileSet& tiles,
+                                          const std::function<bool(CSourceSettings&)>& runDialog,
+                                          const TempStreamOpener& open) {
+    // The folder of the map's own file wins over one chosen earlier.
+    if (!document.mapFilePath.empty())
+        document.cSource.directory = DirectoryOfPath(document.mapFilePath);
+    if (!runDialog(document.cSource)) return std::nullopt;
+    const MapCLayout layout{document.rotateScale, document.sizeIndex, document.mapWidth,
+                            document.mapHeight, tiles.is16Colour};
+    return WriteMapC(document.cSource, engine, layout, tiles.tileSprites, open);
+}
+
 std::vector<Message> GenerateMapC(MapDocument& document, const MapEditBuffer& engine,
                                   const TileSet& tiles,
                                   const std::function<bool(CSourceSettings&)>& runDialog,
                                   const TempStreamOpener& open) {
-    // The folder of the map's own file wins over one chosen earlier.
-    if (!document.mapFilePath.empty())
-        document.cSource.directory = DirectoryOfPath(document.mapFilePath);
-    if (!runDialog(document.cSource)) return {};
-    const MapCLayout layout{document.rotateScale, document.sizeIndex, document.mapWidth,
-                            document.mapHeight, tiles.is16Colour};
-    return MapCMessages(WriteMapC(document.cSource, engine, layout, tiles.tileSprites, open));
+    const auto result = RunGenerateMapC(document, engine, tiles, runDialog, open);
+    if (!result) return {};
+    return MapCMessages(*result);
 }
 
 }  // namespace tilvane

@@ -78,5 +78,10 @@ std::vector<Message> GenerateMapC(MapDocument& document, const MapEditBuffer& en
                                   const TileSet& tiles,
                                   const std::function<bool(CSourceSettings&)>& runDialog,
                                   const TempStreamOpener& open = {});
+// The same, giving how the writing went; nothing when the dialog was not confirmed.
+std::optional<MapCResult> RunGenerateMapC(MapDocument& document, const MapEditBuffer& engine,
+                                          const TileSet& tiles,
+                                          const std::function<bool(CSourceSettings&)>& runDialog,
+                                          const TempStreamOpener& open = {});
 
 }  // namespace tilvane

@@ -58,7 +58,11 @@ MapLoadOutcome LoadMap(const std::string& path, bool is16Colour, MapEditBuffer& 
                        MapDocument& document) {
     document.mapFilePath = path;
     MapFileLoad load = LoadMapFile(path, engine.TileCount(), is16Colour);
-    if (!load.contents) return {false, {load.failure}};
+    if (!load.contents) {
+        MapLoadOutcome refused;
+        refused.messages.push_back(load.failure);
+        return refused;
+    }
 
     MapFileContents& contents = *load.contents;
     document.rotateScale = contents.rotateScale;
@@ -83,6 +87,7 @@ MapLoadOutcome LoadMap(const std::string& path, bool is16Colour, MapEditBuffer& 
 
     MapLoadOutcome outcome;
     outcome.loaded = true;
+    outcome.droppedNames = std::move(contents.droppedNames);
     if (load.reduced) {
         outcome.messages.push_back({"Some tile numbers in the map were reduced\n(the map was "
                                     "designed with a larger tile set)",

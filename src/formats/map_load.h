@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/c_names.h"
 #include "core/map/map_document.h"
 #include "core/message.h"
 #include "formats/map_file.h"
@@ -29,6 +30,8 @@ struct MapLoadOutcome {
     // handler, which applies the kind and brings the map to its table size.
     bool loaded = false;
     std::vector<Message> messages;  // to show in this order
+    // Stored C names that cannot work, left out of the window's settings.
+    std::vector<DroppedCName> droppedNames;
 };
 
 // The Load button after its file dialog: mapFilePath becomes path, then the

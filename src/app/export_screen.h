@@ -1,0 +1,34 @@
+#pragma once
+
+#include <ostream>
+
+#include "app/export_options.h"
+#include "core/c_source_settings.h"
+#include "core/map/screen_tiles.h"
+#include "core/message.h"
+#include "core/sprite_set.h"
+#include "formats/map_file.h"
+
+namespace tilvane {
+
+// A screen picture made into a tile set and a text map, as the files store them.
+struct ScreenDocuments {
+    SpriteSet set;                  // 8 x 8 sprites tile0, tile1, ... in the picture's palette
+    MapFileContents map;            // the picture at the top left, tile 0 elsewhere
+    CSourceSettings setC;           // the set's C output; empty names without -f
+    std::vector<Message> failures;  // why there is nothing
+};
+
+// Everything of tilvane-export screen before a file is written: the picture's
+// checks, the cut, the tile count and the names. The picture's colours go
+// into bank options.intoPalette of the initial palette, as the import puts
+// them, and in 16-colour mode every tile takes that bank.
+ScreenDocuments MakeScreenDocuments(const DecodedBitmap& picture, const ExportOptions& options);
+
+// tilvane-export screen: the picture options.input cut into unique tiles
+// and a text map, saved as options.saveSetPath and options.saveMapPath and,
+// with -f, the C of both. A refusal writes nothing; otherwise every file is
+// written whole before any replaces its target. 0 when all were written.
+int RunScreenExport(const ExportOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace tilvane
