@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace tilvane::testing {
@@ -12,8 +13,9 @@ inline int SheetPixel(int x, int y, int bits) {
 }
 
 // A Windows bitmap of 4 or 8 bits a pixel, 40-byte header, rows bottom-up,
-// every pixel SheetPixel and colour i (i * 37 + 11, i * 73 + 5, i * 151 + 29).
-inline std::string MakeBmp(int bits, int width, int height) {
+// every pixel pixel(x, y) and colour i (i * 37 + 11, i * 73 + 5, i * 151 + 29).
+inline std::string MakeBmp(int bits, int width, int height,
+                           const std::function<int(int, int)>& pixel) {
     const int colours = 1 << bits;
     const int rowBytes = (width * bits + 31) / 32 * 4;
     const uint32_t offset = 54 + 4 * static_cast<uint32_t>(colours);
@@ -45,13 +47,18 @@ inline std::string MakeBmp(int bits, int width, int height) {
     for (int y = height - 1; y >= 0; --y) {
         std::string row(static_cast<size_t>(rowBytes), '\0');
         for (int x = 0; x < width; ++x) {
-            const int p = SheetPixel(x, y, bits);
+            const int p = pixel(x, y);
             char& byte = row[static_cast<size_t>(bits == 8 ? x : x / 2)];
             byte = static_cast<char>(bits == 8 ? p : (x % 2 == 0 ? byte | p << 4 : byte | p));
         }
         b += row;
     }
     return b;
+}
+
+// The same with every pixel SheetPixel.
+inline std::string MakeBmp(int bits, int width, int height) {
+    return MakeBmp(bits, width, height, [bits](int x, int y) { return SheetPixel(x, y, bits); });
 }
 
 }  // namespace tilvane::testing
