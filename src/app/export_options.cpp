@@ -309,8 +309,7 @@ ParsedCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
 std::string ExportUsage() {
     return "Usage: tilvane-export [options] INPUT\n"
            "  or:  tilvane-export map MAP.tlm --tiles SET.tlx [-d DIR] [-f FILE] [-a ARRAY]\n"
-           "  or:  tilvane-export screen IMAGE --map-size WxH --save-set SET.tlx\n"
-           "                             --save-map MAP.tlm [options]\n"
+           "  or:  tilvane-export screen IMAGE --map-size WxH --save-set SET --save-map MAP\n"
            "Writes C header and source files for the GBA as the editor's Generate C does.\n"
            "INPUT is a sprite set file (.tlx) or a 16- or 256-colour BMP or indexed PNG.\n"
            "The map form writes the C of a map file (.tlm) as the map editor does when it\n"
@@ -318,9 +317,10 @@ std::string ExportUsage() {
            "and a text map and saves both as files the editor opens.\n"
            "\n"
            "  -d, --directory DIR   folder of both files (default: the folder of a set or\n"
-           "                        map file, as in the editor; the current one for a bitmap)\n"
+           "                        map file as in the editor, the current one for a bitmap)\n"
            "  -f, --file NAME       file name without extension, at most 16 characters\n"
-           "                        (default: stored in the set or map file; the bitmap's name)\n"
+           "                        (default: stored in the set or map file; for a bitmap\n"
+           "                        its name)\n"
            "  -a, --array NAME      array name, at most 16 characters (same defaults)\n"
            "      --save-set FILE   also write the set as a sprite set file\n"
            "  -q, --quiet           print nothing but errors and warnings\n"
@@ -352,8 +352,9 @@ std::string ExportUsage() {
            "  -a, --array NAME      the arrays NAME and NAME_map (default: the file name)\n"
            "  -d, --directory DIR   folder of the C (default: that of each saved file)\n"
            "\n"
-           "Exit status: 0 on success, 1 when a file cannot be read or written, 2 on a\n"
-           "usage error.\n";
+           "Exit status: 0 on success, 1 when an input cannot be read or used or a file\n"
+           "cannot be written (nothing is written when an input is refused), 2 on a usage\n"
+           "error.\n";
 }
 
 }  // namespace tilvane
