@@ -135,20 +135,18 @@ MapFileContents TextMapOf(const ScreenTiles& screen, int sizeIndex) {
     return map;
 }
 
-// The data the map editor's Generate C writes for the map with the set's tiles.
-std::vector<uint16_t> MapCDataOf(const MapFileContents& map, const SpriteSet& set) {
+// The data the map editor's Generate C writes for the map with these tiles.
+std::vector<uint16_t> MapCDataOf(const MapFileContents& map, std::span<const Sprite> tiles,
+                                 bool sixteen) {
     MapEditBuffer engine;
     engine.ResizeMap(map.width, map.height, false);
     for (int y = 0; y < map.height; ++y)
         for (int x = 0; x < map.width; ++x)
             engine.SetEntry(x, y, map.entries[static_cast<size_t>(x + y * map.width)]);
-    engine.SetTileCount(set.Count());
-    std::vector<Sprite> sprites;
-    sprites.reserve(static_cast<size_t>(set.Count()));
-    for (int i = 0; i < set.Count(); ++i) sprites.push_back(set.At(i));
-    const MapCLayout layout{false, map.sizeIndex, map.width, map.height, set.is16Colour == 1};
+    engine.SetTileCount(static_cast<int>(tiles.size()));
+    const MapCLayout layout{false, map.sizeIndex, map.width, map.height, sixteen};
     // The tile count was checked, so every entry fits.
-    return MapCValues(engine, layout, sprites).values;
+    return MapCValues(engine, layout, tiles).values;
 }
 
 // One file of the run, its text made before any file is touched.
@@ -214,39 +212,41 @@ ScreenDocuments MakeScreenDocuments(const DecodedBitmap& picture, const ExportOp
     documents.set.is16Colour = sixteen ? 1 : 0;
     documents.set.palette = MakeInitialPalette();
     CopyBitmapPalette(picture, sixteen, bank, documents.set.palette);
-    documents.set.AppendAll(TileSprites(screen, sixteen, bank));
     CSourceSettings mapC = std::move(documents.map.cSource);
     documents.map = TextMapOf(screen, options.mapSizeIndex);
     documents.map.cSource = std::move(mapC);
+    std::vector<Sprite> tiles = TileSprites(screen, sixteen, bank);
+    if (options.fileName) documents.mapCData = MapCDataOf(documents.map, tiles, sixteen);
+    documents.set.AppendAll(std::move(tiles));
     return documents;
 }
 
 int RunScreenExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-    std::vector<Message> failures;
-    std::unique_ptr<ScreenDocuments> documents;
+    ScreenDocuments documents;
     {
+        // The picture is not needed once it is cut.
         IndexedImage image = ReadIndexedImage(options.input);
         if (!image.bitmap) {
             Report({image.failure}, err);
             return kExportFailed;
         }
-        documents = std::make_unique<ScreenDocuments>(MakeScreenDocuments(*image.bitmap, options));
+        documents = MakeScreenDocuments(*image.bitmap, options);
     }
-    if (!documents->failures.empty()) {
-        Report(documents->failures, err);
+    if (!documents.failures.empty()) {
+        Report(documents.failures, err);
         return kExportFailed;
     }
-    const SpriteSet& set = documents->set;
-    const MapFileContents& map = documents->map;
+    const SpriteSet& set = documents.set;
+    const MapFileContents& map = documents.map;
 
     std::vector<Output> outputs;
     outputs.push_back(
-        {options.saveSetPath.value_or(""), FormatSpriteSetFile(set, documents->setC), nullptr});
+        {options.saveSetPath.value_or(""), FormatSpriteSetFile(set, documents.setC), nullptr});
     outputs.push_back({options.saveMapPath, FormatMapFile(map), nullptr});
     if (options.fileName) {
-        const CSourceSettings& setC = documents->setC;
+        const CSourceSettings& setC = documents.setC;
         const CSourceSettings& mapC = map.cSource;
-        const std::vector<uint16_t> values = MapCDataOf(map, set);
+        const std::vector<uint16_t>& values = documents.mapCData;
         const MapCLayout layout{false, map.sizeIndex, map.width, map.height, set.is16Colour == 1};
         outputs.push_back({CHeaderPath(setC), FormatSpriteSetHeader(set, setC).text,
                            "Failed to create header file"});
@@ -264,6 +264,7 @@ int RunScreenExport(const ExportOptions& options, std::ostream& out, std::ostrea
 
     // Every file is created before any is written, so one that cannot be
     // made stops the run with nothing replaced.
+    std::vector<Message> failures;
     std::vector<std::unique_ptr<AtomicFile>> files;
     for (const Output& output : outputs) {
         auto& file = files.emplace_back(std::make_unique<AtomicFile>());

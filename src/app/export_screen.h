@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
+#include <vector>
 
 #include "app/export_options.h"
 #include "core/c_source_settings.h"
@@ -13,10 +15,11 @@ namespace tilvane {
 
 // A screen picture made into a tile set and a text map, as the files store them.
 struct ScreenDocuments {
-    SpriteSet set;                  // 8 x 8 sprites tile0, tile1, ... in the picture's palette
-    MapFileContents map;            // the picture at the top left, tile 0 elsewhere
-    CSourceSettings setC;           // the set's C output; empty names without -f
-    std::vector<Message> failures;  // why there is nothing
+    SpriteSet set;                   // 8 x 8 sprites tile0, tile1, ... in the picture's palette
+    MapFileContents map;             // the picture at the top left, tile 0 elsewhere
+    CSourceSettings setC;            // the set's C output; empty names without -f
+    std::vector<uint16_t> mapCData;  // with -f: the map's C data as the editor writes it
+    std::vector<Message> failures;   // why there is nothing
 };
 
 // Everything of tilvane-export screen before a file is written: the picture's

@@ -372,6 +372,10 @@ std::vector<ScreenRefusal> ScreenRefusals() {
          {"--map-size", "256x256", "--save-set", "<D>/s.tlx", "--save-map", "<D>/none/m.tlm"},
          1,
          "tilvane-export: <D>/none/m.tlm: Failed to open file\n"},
+        {"a device as the map file", small,
+         {"--map-size", "256x256", "--save-set", "<D>/s.tlx", "--save-map", "/dev/null"}, 1,
+         "tilvane-export: /dev/null: Failed to open file It is not a plain file (a device or a "
+         "pipe), so it was left alone.\n"},
         {"not a picture", "hello", with({"--map-size", "256x256"}), 1,
          "tilvane-export: Not a Windows/OS2 Bitmap\n"},
         {"no map size", small, saves, 2,
