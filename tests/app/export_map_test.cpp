@@ -329,7 +329,7 @@ TEST(ExportMap, RefusalsWithTheirStatusAndMessageWriteNothing) {
         const std::string err = WithPaths(r.err, set, map);
         if (r.status == 2) {
             EXPECT_THAT(run.err, StartsWith(err));
-            EXPECT_NE(run.err.find("\n" + ExportUsage()), std::string::npos);
+            EXPECT_NE(run.err.find(std::string("\n").append(ExportUsage())), std::string::npos);
         } else {
             EXPECT_EQ(run.err, err);
         }

@@ -297,6 +297,24 @@ TEST(ExportScreen, FolderAndArrayNamesAndAPngTakenAsItsBitmapTwin) {
     EXPECT_NE(map.find(dir.File("c/png") + "/\ntitle_map\nttl_map\n"), std::string::npos);
 }
 
+// As the editor's Generate C presets the folder of the file it was opened from.
+TEST(ExportScreen, WithoutAFolderEachCGoesBesideItsFile) {
+    TempDir dir;
+    for (const char* folder : {"art", "maps"}) std::filesystem::create_directory(dir.File(folder));
+    WriteFileBytes(dir.File("two.bmp"), TwoMirroredCells());
+    const testing::ExportRun run =
+        RunExportExecutable({"screen", "two.bmp", "--map-size", "256x256", "-q", "--save-set",
+                             "art/t.tlx", "--save-map", "maps/t.tlm", "-f", "two"},
+                            dir.Path());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(EntriesIn(dir.File("art")), 3u);
+    EXPECT_FALSE(ReadCOutput(dir.File("art"), "two").source.empty());
+    EXPECT_EQ(EntriesIn(dir.File("maps")), 3u);
+    EXPECT_FALSE(ReadCOutput(dir.File("maps"), "two_map").source.empty());
+    EXPECT_NE(ReadFileBytes(dir.File("maps/t.tlm")).find("maps/\ntwo_map\ntwo_map\n"),
+              std::string::npos);
+}
+
 struct ScreenRefusal {
     const char* what;
     std::string bmp;
@@ -372,8 +390,10 @@ std::vector<ScreenRefusal> ScreenRefusals() {
          {"--map-size", "256x256", "--save-set", "<D>/s.tlx", "--save-map", "<D>/none/m.tlm"},
          1,
          "tilvane-export: <D>/none/m.tlm: Failed to open file\n"},
-        {"a device as the map file", small,
-         {"--map-size", "256x256", "--save-set", "<D>/s.tlx", "--save-map", "/dev/null"}, 1,
+        {"a device as the map file",
+         small,
+         {"--map-size", "256x256", "--save-set", "<D>/s.tlx", "--save-map", "/dev/null"},
+         1,
          "tilvane-export: /dev/null: Failed to open file It is not a plain file (a device or a "
          "pipe), so it was left alone.\n"},
         {"not a picture", "hello", with({"--map-size", "256x256"}), 1,
@@ -426,7 +446,7 @@ TEST(ExportScreen, RefusalsWithTheirStatusAndMessageWriteNothing) {
         const std::string err = InFolder(r.err, folder);
         if (r.status == 2) {
             EXPECT_THAT(run.err, StartsWith(err));
-            EXPECT_NE(run.err.find("\n" + ExportUsage()), std::string::npos);
+            EXPECT_NE(run.err.find(std::string("\n").append(ExportUsage())), std::string::npos);
         } else {
             EXPECT_EQ(run.err, err);
         }
