@@ -51,6 +51,12 @@ std::string HeaderGuardMacro(std::string_view fileName) {
     return guard;
 }
 
+std::string CHeaderOpening(std::string_view fileName) {
+    const std::string guard = HeaderGuardMacro(fileName);
+    return "#ifndef " + guard + "\n#define " + guard + "\n\n" +
+           "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n";
+}
+
 CFileOutcomes WriteCFiles(const CSourceSettings& settings, std::string_view headerText,
                           std::string_view sourceText, const TempStreamOpener& open) {
     return WriteCFiles(

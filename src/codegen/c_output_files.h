@@ -28,6 +28,14 @@ std::string UpperCased(std::string_view text);
 // a leading digit, then "_H". A name that is already an identifier keeps it.
 std::string HeaderGuardMacro(std::string_view fileName);
 
+// The first lines of every generated header: the include guard of the
+// file name (HeaderGuardMacro) and the opening of the C++ linkage block, with the
+// blank lines around it.
+std::string CHeaderOpening(std::string_view fileName);
+// The closing of the C++ linkage block and a blank line, before a header's
+// final #endif.
+inline constexpr std::string_view kCHeaderCppClose = "#ifdef __cplusplus\n}\n#endif\n\n";
+
 // How writing the two files of one C output went.
 struct CFileOutcomes {
     WriteOutcome header = WriteOutcome::CannotCreate;

@@ -22,9 +22,6 @@ constexpr std::string_view kInfoType =
     "    } GFXInfoType;\n"
     "\n";
 
-constexpr std::string_view kCppOpen = "\n#ifdef __cplusplus\nextern \"C\" {\n#endif\n\n";
-constexpr std::string_view kCppClose = "#ifdef __cplusplus\n}\n#endif\n\n";
-
 int64_t DataLength(const CSpriteSource& sprites) {
     int64_t length = 0;
     for (int i = 0; i < sprites.Count(); ++i) length += SpriteValueCount(sprites.At(i));
@@ -63,15 +60,13 @@ void AppendInfoRecord(CTextBuffer& out, const CSprite& sprite, int64_t tile) {
 
 SpriteSetHeaderText FormatSpriteSetHeader(const CSpriteSource& sprites,
                                           const CSourceSettings& settings) {
-    const std::string guard = HeaderGuardMacro(settings.fileName);
     const std::string arrayUpper = UpperCased(settings.arrayName);
     const std::string& array = settings.arrayName;
     const int64_t dataLength = DataLength(sprites);
 
     CTextBuffer out;
     SpriteSetHeaderText header;
-    out.Append("#ifndef " + guard + "\n#define " + guard + "\n\n");
-    out.Append(kCppOpen);
+    out.Append(CHeaderOpening(settings.fileName));
     out.Append("#define " + arrayUpper + "_PAL256 ");
     out.AppendDecimal(sprites.Is16Colour() ? 0 : 1);
     out.Append("\n\nextern const unsigned short " + array + "_pal[256];\n");
@@ -101,7 +96,7 @@ SpriteSetHeaderText FormatSpriteSetHeader(const CSpriteSource& sprites,
     out.Append("#define " + arrayUpper + "_NO ");
     out.AppendDecimal(sprites.Count());
     out.Append("\nextern const GFXInfoType " + array + "_info[" + arrayUpper + "_NO];\n\n");
-    out.Append(kCppClose);
+    out.Append(kCHeaderCppClose);
     out.Append("#endif\n");
     header.text = std::move(out).Text();
     return header;

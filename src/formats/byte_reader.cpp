@@ -7,6 +7,14 @@ std::optional<uint8_t> ByteReader::ReadByte() {
     return static_cast<uint8_t>(bytes[position++]);
 }
 
+std::optional<uint16_t> ByteReader::ReadUint16() {
+    if (Remaining() < 2) return std::nullopt;
+    const auto low = static_cast<uint8_t>(bytes[position]);
+    const auto high = static_cast<uint8_t>(bytes[position + 1]);
+    position += 2;
+    return static_cast<uint16_t>(low | high << 8);
+}
+
 std::optional<int32_t> ByteReader::ReadInt32() {
     if (Remaining() < 4) return std::nullopt;
     uint32_t value = 0;

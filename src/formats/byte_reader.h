@@ -26,6 +26,7 @@ class ByteReader {
     size_t Position() const { return position; }
 
     std::optional<uint8_t> ReadByte();
+    std::optional<uint16_t> ReadUint16();
     std::optional<int32_t> ReadInt32();
     std::optional<std::string_view> ReadBytes(size_t count);
     // The bytes before the next zero byte, which is consumed too; none when no

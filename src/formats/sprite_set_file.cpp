@@ -6,20 +6,7 @@ namespace tilvane {
 
 namespace {
 
-// A line longer than this would be split by the reader's 2047-character limit,
-// which counts the line feed.
-constexpr size_t kLongestTrailerText = kTrailerLineChars - 1;
 constexpr int kHighestBank = kBankCount - 1;
-
-void AppendInt32(std::string& out, int32_t value) {
-    const auto bits = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>((bits >> (8 * i)) & 0xFFu));
-}
-
-void AppendLine(std::string& out, std::string_view text) {
-    out.append(text);
-    out.push_back('\n');
-}
 
 void AppendSprite(std::string& out, const Sprite& sprite) {
     AppendInt32(out, sprite.GetWidth());
@@ -34,13 +21,6 @@ void AppendSprite(std::string& out, const Sprite& sprite) {
         const auto row = block.begin() + y * Sprite::kBlockSide;
         out.append(row, row + sprite.GetWidth());
     }
-}
-
-// A line cannot hold a line feed, and the reader refuses a zero byte in one.
-std::string_view TrailerText(const std::string& text) {
-    const std::string_view whole(text);
-    return whole.substr(0, whole.find_first_of(std::string_view("\n\0", 2)))
-        .substr(0, kLongestTrailerText);
 }
 
 SpriteSetBody Damaged(std::string reason) {
@@ -113,9 +93,7 @@ std::string FormatSpriteSetFile(const SpriteSet& set, const CSourceSettings& cSo
     AppendInt32(out, set.Count());
     AppendInt32(out, set.is16Colour);
     for (int i = 0; i < set.Count(); ++i) AppendSprite(out, set.At(i));
-    AppendLine(out, TrailerText(cSource.directory));
-    AppendLine(out, TrailerText(cSource.fileName));
-    AppendLine(out, TrailerText(cSource.arrayName));
+    AppendCSourceLines(out, cSource);
     return out;
 }
 
@@ -167,19 +145,9 @@ SpriteSetBody ReadSpriteSetBody(ByteReader& reader) {
         document.set.Append(sprite);
     }
 
-    for (std::string* text :
-         {&document.cSource.directory, &document.cSource.fileName, &document.cSource.arrayName}) {
-        TextLine line = reader.ReadLine(kTrailerLineChars);
-        if (!line.endedWithLineFeed) {
-            // Stopped by the length limit with bytes still to come, or by the end.
-            return Damaged(reader.Remaining() > 0 ? "a C output line is too long" : ends);
-        }
-        // Folders and C names never hold a zero byte, but every sprite record
-        // does: one here means the count left records unread.
-        if (line.text.find('\0') != std::string::npos)
-            return Damaged("its C output lines hold binary data");
-        *text = std::move(line.text);
-    }
+    // Every sprite record holds a zero byte: one in the C output lines means
+    // the count left records unread.
+    if (auto reason = ReadCSourceLines(reader, document.cSource, ends)) return Damaged(*reason);
     if (reader.Remaining() != 0) return Damaged("bytes follow its last line");
     document.droppedNames = DropUnworkableCNames(document.cSource);
     return {std::move(document), {}};

@@ -11,14 +11,13 @@
 #include "core/c_source_settings.h"
 #include "core/sprite_set.h"
 #include "formats/byte_reader.h"
+#include "formats/document_lines.h"
 
 namespace tilvane {
 
 inline constexpr std::string_view kSpriteSetMagic = "%$TLX_FILE$%";
 inline constexpr std::string_view kSpriteSetFormatVersion = "0001";
 inline constexpr std::string_view kSpriteSetProgramVersion = "0.2";
-inline constexpr size_t kHeaderLineChars = 79;
-inline constexpr size_t kTrailerLineChars = 2047;
 // Far beyond any real set; they only keep a damaged or hostile file from
 // exhausting memory (a sprite takes over 4 KB in memory however small its image).
 inline constexpr int kMaxSpriteSetCount = 65536;

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "formats/document_lines.h"
 #include "formats/read_whole_file.h"
 
 namespace tilvane {
@@ -15,11 +16,6 @@ SpriteSetLoad Refused(std::string text) {
 std::string DamagedText(const std::string& reason) {
     return "This sprite set file is damaged (" + reason +
            ").\nIt cannot be loaded; the sprite set has not been changed.";
-}
-
-std::string VersionText(const std::string& programVersion) {
-    return "Cannot load this file.\nYou need at least version " + programVersion +
-           "\nof this software";
 }
 
 }  // namespace
@@ -37,7 +33,7 @@ SpriteSetLoad LoadSpriteSetFile(const std::string& path) {
         case SpriteSetReadStatus::NotSpriteSetFile:
             return Refused("Not a Tilvane Sprite File!");
         case SpriteSetReadStatus::NewerVersion:
-            return Refused(VersionText(read.detail));
+            return Refused(NewerVersionText(read.detail));
         case SpriteSetReadStatus::Damaged:
             return Refused(DamagedText(read.detail));
         case SpriteSetReadStatus::Loaded:

@@ -6,8 +6,11 @@
 #include <vector>
 
 #include "codegen/c_test_sets.h"
+#include "codegen/map_c.h"
 #include "codegen/sprite_set_c.h"
+#include "core/map/map_size_table.h"
 #include "core/sprite_shape.h"
+#include "support/map_helpers.h"
 #include "support/temp_dir.h"
 
 namespace tilvane {
@@ -78,6 +81,41 @@ std::string UserFile(const GeneratedSet& g) {
     return text;
 }
 
+struct GeneratedMap {
+    std::string fileName;
+    std::string arrayName;
+    MapCLayout layout;
+};
+
+// A 16-colour 512x512 text map with flips and banks, and a 256-colour
+// 1024x1024 rotate/scale map, both full of tiles.
+std::vector<GeneratedMap> MakeMaps() {
+    const MapSize text = MapSizeTable::SizeOf(false, 3);
+    const MapSize rot = MapSizeTable::SizeOf(true, 3);
+    return {{"level", "bg", {false, 3, text.width, text.height, true}},
+            {"Rot_Map", "rot", {true, 3, rot.width, rot.height, false}}};
+}
+
+void DrawMap(MapEditBuffer& engine, std::minstd_rand& random, int tiles) {
+    for (int y = 0; y < engine.Map().Height(); ++y)
+        for (int x = 0; x < engine.Map().Width(); ++x)
+            engine.SetEntry(x, y,
+                            {static_cast<int>(random() % static_cast<unsigned>(tiles)),
+                             static_cast<uint8_t>(random() & 1), static_cast<uint8_t>(random() & 1)});
+    // A rotate/scale map keeps 8-bit tiles without flips, as the engine makes it.
+    engine.SetRotateScale(engine.Map().IsRotateScale());
+}
+
+std::string MapUserFile(const GeneratedMap& g) {
+    const std::string upper = UpperCased(g.arrayName);
+    std::string text = "#include \"" + g.fileName + ".h\"\n\n";
+    text += "unsigned short LastEntry(void) { return " + g.arrayName + "_data[" + upper +
+            "_DATA_LEN - 1]; }\n";
+    text += "unsigned Control(void) { return " + upper + "_ROT + " + upper + "_COL + " + upper +
+            "_SIZE; }\n";
+    return text;
+}
+
 // Runs the command; fails the test on a non-zero status or any diagnostic.
 void ExpectQuietCompile(const std::string& command, const TempDir& dir) {
     const std::string log = dir.File("compiler.log");
@@ -103,6 +141,31 @@ protected:
             files.push_back(dir.File(g.fileName + ".c"));
             files.push_back(user);
         }
+        std::minstd_rand random(11);
+        const std::vector<Sprite> sprites = {MakeSprite(8, 8, true, "", 0),
+                                             MakeSprite(8, 8, true, "", 15)};
+        for (const GeneratedMap& g : MakeMaps()) {
+            MapEditBuffer engine = testing::MakeEngine(g.layout.width, g.layout.height, 256);
+            engine.SetRotateScale(g.layout.rotateScale);
+            DrawMap(engine, random, g.layout.rotateScale ? 256 : 2);
+            const MapCResult result =
+                WriteMapC({dir.Path().string() + "/", g.fileName, g.arrayName}, engine, g.layout,
+                          sprites);
+            ASSERT_TRUE(MapCMessages(result).empty()) << g.fileName;
+            const std::string user = dir.File("use_" + g.fileName + ".c");
+            WriteFileBytes(user, MapUserFile(g));
+            files.push_back(dir.File(g.fileName + ".c"));
+            files.push_back(user);
+        }
+        // One file of the game takes in every header at once.
+        std::string all;
+        for (const GeneratedSet& g : MakeSets()) all += "#include \"" + g.fileName + ".h\"\n";
+        for (const GeneratedMap& g : MakeMaps()) all += "#include \"" + g.fileName + ".h\"\n";
+        all += "int Together(void) { return BG_DATA_LEN + ROT_DATA_LEN + SHIP_DATA_LEN; }\n";
+        const std::string together = dir.File("use_all.c");
+        WriteFileBytes(together, all);
+        files.push_back(dir.File("level.c"));  // keeps sources and users in pairs
+        files.push_back(together);
     }
 
     void CompileEach(const std::string& compiler) {
