@@ -22,8 +22,8 @@ class TabStopDelegate : public QStyledItemDelegate {
         initStyleOption(&item, index);
         // A list without selection marks no line, not even the current one.
         if (list->selectionMode() == QAbstractItemView::NoSelection) {
-            item.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus |
-                            QStyle::State_MouseOver);
+            item.state &=
+                ~(QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver);
         }
         const QString text = item.text;
         item.text.clear();
