@@ -70,7 +70,10 @@ MainWindow::MainWindow(QWidget* parent)
     workspace.Start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The canvas lets go of the edit buffer as it goes, so it must go before the workspace.
+    delete canvas;
+}
 
 void MainWindow::BindControls() {
     DataExchange& x = Exchange();

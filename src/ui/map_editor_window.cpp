@@ -57,7 +57,11 @@ MapEditorWindow::MapEditorWindow(QWidget* parent)
     keyFilter->SetReleaseHandler([this](QKeyEvent&) { return editor.FilterKey(true, 0); });
 }
 
-MapEditorWindow::~MapEditorWindow() = default;
+MapEditorWindow::~MapEditorWindow() {
+    // The canvas lets go of the engine as it goes, so it must go before the editor does,
+    // not with the other child widgets after every member is gone.
+    delete canvas;
+}
 
 void MapEditorWindow::BindControls() {
     DataExchange& x = Exchange();
