@@ -111,15 +111,21 @@ void MapEditorWindow::SetTileImages(const std::vector<TileSet::TileImage>& image
     tileImages = TileImagesOf(editor.tiles);
 }
 
-void MapEditorWindow::SetTileColourMode(bool is16Colour) { editor.SetTileColourMode(is16Colour); }
+void MapEditorWindow::SetTileColourMode(bool is16Colour) {
+    editor.SetTileColourMode(is16Colour);
+}
 
 void MapEditorWindow::SetTileSprites(const std::vector<Sprite>& sprites) {
     editor.SetTileSprites(sprites);
 }
 
-void MapEditorWindow::OnOpen() { editor.Open(); }
+void MapEditorWindow::OnOpen() {
+    editor.Open();
+}
 
-bool MapEditorWindow::ReadControls() { return Exchange().Read(); }
+bool MapEditorWindow::ReadControls() {
+    return Exchange().Read();
+}
 
 void MapEditorWindow::WriteControls() {
     Exchange().Write();
@@ -140,7 +146,9 @@ void MapEditorWindow::SetTileRange(int minimum, int maximum) {
     Exchange().SetRange(Controls().Find(kMapTileEdit), minimum, maximum);
 }
 
-void MapEditorWindow::EnableRotateScale(bool on) { EnableControl(kMapRotateScaleCheck, on); }
+void MapEditorWindow::EnableRotateScale(bool on) {
+    EnableControl(kMapRotateScaleCheck, on);
+}
 
 void MapEditorWindow::EnableTileFlips(bool on) {
     EnableControl(kMapFlipHorizCheck, on);
@@ -155,7 +163,9 @@ void MapEditorWindow::FillSizeList(const std::vector<std::string>& labels) {
     for (const std::string& label : labels) list->addItem(QString::fromStdString(label));
 }
 
-void MapEditorWindow::SetPreviewSize(int width, int height) { preview->SetSize(width, height); }
+void MapEditorWindow::SetPreviewSize(int width, int height) {
+    preview->SetSize(width, height);
+}
 
 void MapEditorWindow::ShowPreviewTile(int tile) {
     if (tile < 0 || tile >= static_cast<int>(tileImages.size())) return;
@@ -169,13 +179,21 @@ void MapEditorWindow::ClearPreview() {
     preview->repaint();
 }
 
-void MapEditorWindow::ShowCanvasTiles() { canvas->SetTiles(tileImages); }
+void MapEditorWindow::ShowCanvasTiles() {
+    canvas->SetTiles(tileImages);
+}
 
-void MapEditorWindow::SetCanvasZoom(int level) { canvas->SetZoom(level); }
+void MapEditorWindow::SetCanvasZoom(int level) {
+    canvas->SetZoom(level);
+}
 
-int MapEditorWindow::CanvasVisibleCount() const { return canvas->VisibleCount(); }
+int MapEditorWindow::CanvasVisibleCount() const {
+    return canvas->VisibleCount();
+}
 
-void MapEditorWindow::SetCanvasScrollOrigin(int x, int y) { canvas->SetScrollOrigin(x, y); }
+void MapEditorWindow::SetCanvasScrollOrigin(int x, int y) {
+    canvas->SetScrollOrigin(x, y);
+}
 
 CanvasCell MapEditorWindow::CanvasPointerCell() const {
     const QPoint cell = canvas->PointerCell();
@@ -187,13 +205,17 @@ void MapEditorWindow::SetPositionGeometry(int mapWidth, int mapHeight, int visib
     positionView->SetGeometry(mapWidth, mapHeight, visibleWidth, visibleHeight);
 }
 
-void MapEditorWindow::NudgePosition(int dx, int dy) { positionView->Nudge(dx, dy); }
+void MapEditorWindow::NudgePosition(int dx, int dy) {
+    positionView->Nudge(dx, dy);
+}
 
 void MapEditorWindow::ResetPosition() {
     positionView->Nudge(-positionView->ViewX(), -positionView->ViewY());
 }
 
-void MapEditorWindow::SetTypingKeys(bool on) { shortcuts.SetEnabled(!on); }
+void MapEditorWindow::SetTypingKeys(bool on) {
+    shortcuts.SetEnabled(!on);
+}
 
 bool MapEditorWindow::AskYesNo(const Message& question) {
     return CurrentPrompts().AskYesNo(this, question);
@@ -204,8 +226,10 @@ void MapEditorWindow::ShowMessage(const Message& message) {
 }
 
 void MapEditorWindow::SetWaitCursor(bool on) {
-    if (on) waitCursor.emplace();
-    else waitCursor.reset();
+    if (on)
+        waitCursor.emplace();
+    else
+        waitCursor.reset();
 }
 
 std::optional<KeyMappings> MapEditorWindow::RunKeyMappingsDialog(const KeyMappings& mappings) {
@@ -231,6 +255,8 @@ bool MapEditorWindow::RunGenerateCDialog(CSourceSettings& settings) {
     return generateCDialog.Run() == DialogResult::Ok;
 }
 
-void MapEditorWindow::CloseWindow() { EndDialog(DialogResult::Ok); }
+void MapEditorWindow::CloseWindow() {
+    EndDialog(DialogResult::Ok);
+}
 
 }  // namespace tilvane::ui

@@ -24,7 +24,7 @@ class PixelPreview;
 // One object serves every opening of a run, so the map and its settings carry over.
 class MapEditorWindow : public ModalDialog, public MapEditorView {
     Q_OBJECT
-public:
+  public:
     static constexpr int kDialogId = 136;
 
     explicit MapEditorWindow(QWidget* parent = nullptr);
@@ -74,10 +74,10 @@ public:
     bool RunGenerateCDialog(CSourceSettings& settings) override;
     void CloseWindow() override;
 
-protected:
+  protected:
     void OnOpen() override;
 
-private:
+  private:
     void BindControls();
     void ConnectEvents();
 

@@ -33,8 +33,7 @@ TEST(MapEditorGenerateC, TheMapFilesFolderIsPresetAndTheDialogRunsOnTheWindowsSe
     EXPECT_TRUE(f.view.messages.empty());
     const std::string header = testing::ReadFileBytes(dir.File("level.h"));
     EXPECT_NE(header.find("#define BG_DATA_LEN 1024\n"), std::string::npos);
-    EXPECT_NE(testing::ReadFileBytes(dir.File("level.c")).find("bg_data[1024]"),
-              std::string::npos);
+    EXPECT_NE(testing::ReadFileBytes(dir.File("level.c")).find("bg_data[1024]"), std::string::npos);
 }
 
 TEST(MapEditorGenerateC, CancelWritesNothingAndAFolderThatIsNotThereIsReported) {

@@ -15,7 +15,7 @@ namespace tilvane::testing {
 // from fields a test sets. Its canvas keeps a zoom and a scroll origin; its
 // position view only records (a test delivers moves with PositionMoved).
 class RecordingMapEditorView : public MapEditorView {
-public:
+  public:
     std::vector<std::string> calls;
     // Runs as the window's reading would; its result is ReadControls's.
     std::function<bool()> onRead = [] { return true; };

@@ -1,3 +1,5 @@
+#include "ui/map_editor_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -15,7 +17,6 @@
 #include "ui/main_window.h"
 #include "ui/main_window_table.h"
 #include "ui/map_canvas.h"
-#include "ui/map_editor_window.h"
 #include "ui/map_editor_window_table.h"
 #include "ui/map_position_view.h"
 #include "ui/pixel_preview.h"

@@ -34,9 +34,13 @@ void MapEditor::SetTileImages(const std::vector<TileSet::TileImage>& images) {
     tiles.tileImages = images;
 }
 
-void MapEditor::SetTileColourMode(bool is16Colour) { tiles.is16Colour = is16Colour; }
+void MapEditor::SetTileColourMode(bool is16Colour) {
+    tiles.is16Colour = is16Colour;
+}
 
-void MapEditor::SetTileSprites(const std::vector<Sprite>& sprites) { tiles.tileSprites = sprites; }
+void MapEditor::SetTileSprites(const std::vector<Sprite>& sprites) {
+    tiles.tileSprites = sprites;
+}
 
 int MapEditor::TileLimit() const {
     return document.rotateScale ? std::min(TileCount(), TileMap::kRotateScaleTiles) : TileCount();

@@ -22,7 +22,7 @@ namespace tilvane {
 // The fields are public because the window's data exchange binds its
 // controls to them.
 class MapEditor {
-public:
+  public:
     static constexpr int kMinZoom = 0;
     static constexpr int kMaxZoom = 4;
 
@@ -100,7 +100,7 @@ public:
     // Tests put a failing stream here.
     TempStreamOpener saveStreamOpener;
 
-private:
+  private:
     // ReadControls, then hold what was read within the ranges that keep the
     // list indexes valid; false also when the tile or zoom number lies outside
     // the range in force, so such a number never reaches the pen, preview or canvas.

@@ -19,7 +19,7 @@ struct CanvasCell {
 // What the map editor asks of its window: the controls, the canvas, the
 // position view, the tile preview and the dialogs it opens.
 class MapEditorView {
-public:
+  public:
     virtual ~MapEditorView() = default;
 
     // Copies every control into the editor's fields, checking the numbers
@@ -83,7 +83,7 @@ public:
 // A view with no window: every read succeeds, questions are answered Yes,
 // dialogs are cancelled, and the canvas's visible count follows its zoom.
 class NullMapEditorView : public MapEditorView {
-public:
+  public:
     bool ReadControls() override { return true; }
     void WriteControls() override {}
     void TakePositionReports() override {}
@@ -116,7 +116,7 @@ public:
     bool RunGenerateCDialog(CSourceSettings&) override { return false; }
     void CloseWindow() override {}
 
-private:
+  private:
     int zoom = 1;
 };
 

@@ -1,10 +1,11 @@
+#include "core/map/map_editor.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "core/map/map_editor.h"
 #include "support/recording_map_editor_view.h"
 
 namespace tilvane {
@@ -15,12 +16,13 @@ using testing::OpenWith;
 using testing::RecordedMapEditor;
 
 const std::vector<std::string> kTextSizes = {"256x256", "512x256", "256x512", "512x512"};
-const std::vector<std::string> kRotateScaleSizes = {"128x128", "256x256", "512x512",
-                                                    "1024x1024"};
+const std::vector<std::string> kRotateScaleSizes = {"128x128", "256x256", "512x512", "1024x1024"};
 
 // A map editor opened on n 256-colour tiles.
 struct Opened : RecordedMapEditor {
-    explicit Opened(int n = 16, bool is16Colour = false) { OpenWith(editor, MakeTiles(n, is16Colour)); }
+    explicit Opened(int n = 16, bool is16Colour = false) {
+        OpenWith(editor, MakeTiles(n, is16Colour));
+    }
     MapEditBuffer& engine() { return editor.engine; }
     // The user ticks or clears "Rotate/Scale Map".
     void SetKind(bool rotateScale) {
@@ -277,7 +279,7 @@ TEST(MapEditorHandlers, FlipMapAsksOnlyForATextMapAndNoStillFlips) {
     f.editor.FlipMap(true);
     ASSERT_EQ(f.view.questions.size(), 1u);
     EXPECT_EQ(f.view.questions[0], (Message{"Flip horizontal flip setting for each tile?",
-                                             "Question", MessageIcon::Question}));
+                                            "Question", MessageIcon::Question}));
     EXPECT_EQ(f.engine().Map().EntryAt(31, 0), (MapEntry{2, 1, 0}));
 
     f.editor.FlipMap(false);
@@ -369,13 +371,20 @@ TEST(MapEditorKeys, TheFilterTypesUndoesAndSwallowsAsTheToolSays) {
     const MapToolMode text = MapToolMode::Text;
     const MapToolMode plot = MapToolMode::Plot;
     const std::vector<Case> cases = {
-        {text, false, 'A', true, true},    {text, false, '5', true, true},
-        {text, false, ' ', true, true},    {text, false, '~', true, true},
-        {text, false, 8, true, true},      {text, false, 13, true, true},
-        {text, false, 127, false, false},  {text, false, 31, false, false},
-        {text, false, 9, false, false},    {text, true, 'A', true, false},
-        {text, true, 0, true, false},      {plot, false, 'A', false, false},
-        {plot, false, 13, false, false},   {plot, true, 'A', false, false},
+        {text, false, 'A', true, true},
+        {text, false, '5', true, true},
+        {text, false, ' ', true, true},
+        {text, false, '~', true, true},
+        {text, false, 8, true, true},
+        {text, false, 13, true, true},
+        {text, false, 127, false, false},
+        {text, false, 31, false, false},
+        {text, false, 9, false, false},
+        {text, true, 'A', true, false},
+        {text, true, 0, true, false},
+        {plot, false, 'A', false, false},
+        {plot, false, 13, false, false},
+        {plot, true, 'A', false, false},
         {MapToolMode::CopyPaste, false, ' ', false, false},
     };
     for (const Case& c : cases) {
@@ -392,8 +401,8 @@ TEST(MapEditorKeys, TheFilterTypesUndoesAndSwallowsAsTheToolSays) {
         const auto typedBefore = f.engine().TypedTiles();
         const int rowBefore = f.engine().TextCursorY();
         EXPECT_EQ(f.editor.FilterKey(c.release, c.code), c.swallowed);
-        const bool typed = f.engine().TypedTiles() != typedBefore ||
-                           f.engine().TextCursorY() != rowBefore;
+        const bool typed =
+            f.engine().TypedTiles() != typedBefore || f.engine().TextCursorY() != rowBefore;
         EXPECT_EQ(typed, c.typed);
     }
 }
