@@ -31,7 +31,8 @@ MainWindow::MainWindow(QWidget* parent)
     : ModalDialog(MainWindowTable(), parent),
       workspace(*this),
       generateCDialog(workspace.cSource, this),
-      importDialog(this) {
+      importDialog(this),
+      mapEditorWindow(this) {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     InitResources();
@@ -69,7 +70,10 @@ MainWindow::MainWindow(QWidget* parent)
     workspace.Start();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow() {
+    // The canvas lets go of the edit buffer as it goes, so it must go before the workspace.
+    delete canvas;
+}
 
 void MainWindow::BindControls() {
     DataExchange& x = Exchange();
@@ -118,6 +122,7 @@ void MainWindow::ConnectEvents() {
     OnClicked(kStoreButton, [&ws] { ws.StoreSprite(); });
     OnClicked(kAutoStoreCheck, [&ws] { ws.ChangeAutoStoreEdit(); });
     OnClicked(kImportButton, [&ws] { ws.ImportBitmap(); });
+    OnClicked(kMapEditorButton, [&ws] { ws.OpenMapEditor(); });
     OnClicked(kGenerateCButton, [&ws] { ws.GenerateSpriteSetC(); });
     OnClicked(kSaveButton, [this] { SaveSet(); });
     OnClicked(kLoadButton, [this] { LoadSet(); });
@@ -240,6 +245,13 @@ bool MainWindow::RunImportDialog(ImportRequest& request) {
     request.settings = importDialog.Settings();
     request.bitmap = importDialog.Bitmap();
     return true;
+}
+
+void MainWindow::RunMapEditor(const TileSet& tiles) {
+    mapEditorWindow.SetTileImages(tiles.tileImages);
+    mapEditorWindow.SetTileColourMode(tiles.is16Colour);
+    mapEditorWindow.SetTileSprites(tiles.tileSprites);
+    mapEditorWindow.Run();
 }
 
 }  // namespace tilvane::ui

@@ -7,6 +7,7 @@
 #include "ui/generate_c_dialog.h"
 #include "ui/help_service.h"
 #include "ui/import_dialog.h"
+#include "ui/map_editor_window.h"
 #include "ui/platform/button_shortcuts.h"
 #include "ui/platform/key_filter.h"
 #include "ui/platform/modal_dialog.h"
@@ -35,6 +36,7 @@ public:
     Workspace& GetWorkspace() { return workspace; }
     HelpService& Help() { return help; }
     SpriteCanvas& Canvas() { return *canvas; }
+    MapEditorWindow& MapWindow() { return mapEditorWindow; }
 
     // WorkspaceView.
     bool ReadControls() override;
@@ -54,6 +56,7 @@ public:
     void SetWaitCursor(bool on) override;
     bool RunGenerateCDialog(CSourceSettings& settings) override;
     bool RunImportDialog(ImportRequest& request) override;
+    void RunMapEditor(const TileSet& tiles) override;
 
 private:
     void BindControls();
@@ -73,6 +76,8 @@ private:
     GenerateCDialog generateCDialog;
     HelpService help{this};
     ImportDialog importDialog;
+    // One for the whole run, so the map, its settings and key mappings survive its closing.
+    MapEditorWindow mapEditorWindow;
     std::unique_ptr<KeyFilter> keyFilter;
     ButtonShortcuts shortcuts{this};
     std::optional<WaitCursor> waitCursor;

@@ -121,6 +121,7 @@ TEST_F(MainWindowKeysTest, OnlyHelpSaveLoadAndExitHaveKeysAndTheirTooltipsSayWhi
     for (const auto& [id, tip] : keyed) EXPECT_EQ(Button(id)->toolTip(), tip) << id;
     int untipped = 0;
     for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->window() != &window) continue;  // the windows it owns have keys of their own
         if (std::none_of(keyed.begin(), keyed.end(),
                          [&](const auto& k) { return Button(k.first) == button; })) {
             EXPECT_TRUE(button->toolTip().isEmpty()) << button->text().toStdString();

@@ -96,6 +96,25 @@ TEST_F(KeyFilterTest, SwallowedKeysDoNotReachTheControl) {
     EXPECT_EQ(edit->text(), "ab");
 }
 
+TEST_F(KeyFilterTest, ReleasesGoToTheirOwnHandlerOnly) {
+    std::vector<QEvent::Type> pressed;
+    KeyFilter filter(&window, [&](QKeyEvent& event) {
+        pressed.push_back(event.type());
+        return false;
+    });
+    QTest::keyRelease(edit, Qt::Key_A);
+    EXPECT_TRUE(pressed.empty()) << "no release handler: releases pass unseen";
+    int released = 0;
+    filter.SetReleaseHandler([&](QKeyEvent& event) {
+        EXPECT_EQ(event.type(), QEvent::KeyRelease);
+        ++released;
+        return true;
+    });
+    QTest::keyClick(edit, Qt::Key_A);
+    EXPECT_EQ(released, 1);
+    EXPECT_EQ(pressed, (std::vector<QEvent::Type>{QEvent::KeyPress}));
+}
+
 TEST_F(KeyFilterTest, KeysOfOtherWindowsAreNotSeen) {
     int seen = 0;
     KeyFilter filter(&window, [&](QKeyEvent&) {

@@ -18,14 +18,17 @@ KeyFilter::~KeyFilter() {
 }
 
 bool KeyFilter::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::KeyPress || !window || !handler) return false;
+    const bool press = event->type() == QEvent::KeyPress;
+    if (!press && event->type() != QEvent::KeyRelease) return false;
+    const Handler& chosen = press ? handler : releaseHandler;
+    if (!window || !chosen) return false;
     auto* target = qobject_cast<QWidget*>(watched);
     if (target == nullptr || (target != window && !window->isAncestorOf(target))) return false;
     // A key the focus widget ignores travels on to its parents; only its first receiver, the
     // focus widget (or the window itself when nothing has focus), counts.
     QWidget* first = window->focusWidget() ? window->focusWidget() : window.data();
     if (target != first) return false;
-    return handler(*static_cast<QKeyEvent*>(event));
+    return chosen(*static_cast<QKeyEvent*>(event));
 }
 
 int TypedCharacter(const QKeyEvent& event) {

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <utility>
 
 class QKeyEvent;
 class QWidget;
@@ -22,12 +23,17 @@ class KeyFilter : public QObject {
     KeyFilter(const KeyFilter&) = delete;
     KeyFilter& operator=(const KeyFilter&) = delete;
 
+    // Key releases meant for the window or one of its controls go to this handler, which
+    // returns true to swallow them; without one they all pass.
+    void SetReleaseHandler(Handler handler) { releaseHandler = std::move(handler); }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     QPointer<QWidget> window;
     Handler handler;
+    Handler releaseHandler;
 };
 
 // The character code a key press types, with Ctrl and a letter giving 1 to 26 (Ctrl+Z is 26)

@@ -8,14 +8,20 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
 
 #include "core/sprite_shape.h"
 #include "ui/generate_c_dialog.h"
 #include "ui/import_dialog.h"
+#include "ui/key_mappings_dialog.h"
 #include "ui/main_window.h"
 #include "ui/main_window_table.h"
+#include "ui/map_canvas.h"
+#include "ui/map_editor_window.h"
+#include "ui/map_editor_window_table.h"
+#include "ui/map_position_view.h"
 #include "ui/platform/platform_services.h"
 #include "ui/platform/popup_menu.h"
 #include "ui/platform/qt_prompts.h"
@@ -74,6 +80,97 @@ void DrawShip(MainWindow& window) {
     window.Controls().Edit(tilvane::ui::kForegroundEdit)->setText("1");
     window.Controls().Edit(tilvane::ui::kNameEdit)->setText("ship");
     ws.StoreSprite();
+}
+
+// The tiles of a little level, as 8 x 8 sprites of bank 0: sky, cloud, grass, dirt, brick,
+// water and the letters G, B and A. Digits and a, b name palette entries 1 to 11.
+tilvane::SpriteSet LevelTiles() {
+    static const char* const kTiles[][8] = {
+        {"11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "11111111", "11111111"},
+        {"11111111", "11122111", "11222211", "12222221", "22222222", "12222221", "11111111", "11111111"},
+        {"34343434", "33333333", "44344344", "55555555", "56555565", "55565555", "65555655", "55555555"},
+        {"55555555", "56555565", "55565555", "65555655", "55555555", "55655565", "56555555", "55555655"},
+        {"77787778", "77787778", "77787778", "88888888", "78777877", "78777877", "78777877", "88888888"},
+        {"99999999", "9aa999aa", "a99aa99a", "99999999", "99999999", "99aa99aa", "aa99aa99", "99999999"},
+        {"11111111", "11bbbb11", "1bb11111", "1bb1bbb1", "1bb11bb1", "11bbbb11", "11111111", "11111111"},
+        {"11111111", "1bbbbb11", "1bb11bb1", "1bbbbb11", "1bb11bb1", "1bbbbb11", "11111111", "11111111"},
+        {"11111111", "111bb111", "11bbbb11", "1bb11bb1", "1bbbbbb1", "1bb11bb1", "11111111", "11111111"},
+    };
+    tilvane::SpriteSet set = tilvane::SpriteSet::MakeInitial();
+    const tilvane::PaletteEntry colours[] = {{0, 0, 0},    {12, 20, 31}, {31, 31, 31}, {6, 24, 6},
+                                             {2, 14, 3},   {20, 12, 5},  {12, 7, 3},   {24, 8, 6},
+                                             {22, 20, 18}, {4, 10, 26},  {10, 18, 30}, {31, 28, 4}};
+    for (size_t i = 0; i < std::size(colours); ++i) set.palette[i] = colours[i];
+    set.Clear();
+    for (const auto& rows : kTiles) {
+        tilvane::Sprite tile = set.MakeBlankSprite();
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const char c = rows[y][x];
+                tile.SetPixel(x, y, c >= 'a' ? c - 'a' + 10 : c - '0');
+            }
+        }
+        set.Append(tile);
+    }
+    return set;
+}
+
+// Draws the level into the open map editor through its controls and its canvas's engine
+// calls, as a user would with the mouse.
+void DrawLevel(tilvane::ui::MapEditorWindow& window) {
+    namespace ui = tilvane::ui;
+    using tilvane::MapToolMode;
+    tilvane::MapEditBuffer& engine = window.Editor().engine;
+    const auto tile = [&](int number) {
+        window.Controls().Edit(ui::kMapTileEdit)->setText(QString::number(number));
+    };
+    const auto mode = [&](MapToolMode m) {
+        window.Controls().List(ui::kMapModeList)->setCurrentIndex(static_cast<int>(m));
+    };
+    const auto drag = [&](int x0, int y0, int x1, int y1) {
+        engine.PressAt(x0, y0);
+        engine.PointerMoved(x1, y1, true, false);
+        engine.PointerMoved(x1, y1, false, false);
+    };
+    window.Controls().List(ui::kMapSizeList)->setCurrentIndex(1);  // "512x256"
+    tile(1);
+    window.Controls().Button(ui::kMapClearButton)->click();
+    tile(2);
+    for (const auto& [x, y] : {std::pair{5, 4}, {6, 4}, {20, 6}, {21, 6}, {22, 6}, {40, 3}, {41, 3}, {55, 7}})
+        engine.PressAt(x, y);
+    mode(MapToolMode::FilledRectangle);
+    tile(4);
+    drag(0, 24, 63, 31);
+    mode(MapToolMode::Line);
+    tile(3);
+    drag(0, 23, 63, 23);
+    tile(5);
+    drag(9, 17, 16, 17);
+    drag(38, 14, 45, 14);
+    mode(MapToolMode::FilledRectangle);
+    tile(6);
+    drag(24, 23, 31, 26);
+
+    // "GBA" typed with the Text tool over the first platform, then stamped.
+    mode(MapToolMode::Text);
+    window.Controls().List(ui::kMapModeList)->setFocus();
+    QMouseEvent move(QEvent::MouseMove, QPointF(11 * 8 + 4, 14 * 8 + 4), QPointF(), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&window.Canvas(), &move);
+    QTest::keyClicks(window.Controls().List(ui::kMapModeList), "GBA");
+    engine.PressAt(11, 14);
+    mode(MapToolMode::Plot);
+    tile(2);
+}
+
+// Maps G, B and A to their letter tiles in the key mappings dialog, as a user would.
+void MapLetters(tilvane::ui::KeyMappingsDialog& dialog) {
+    using D = tilvane::ui::KeyMappingsDialog;
+    for (const auto& [key, tile] : {std::pair{'A', 8}, {'B', 7}, {'G', 6}}) {
+        dialog.Controls().List(D::kKeyList)->setCurrentIndex(key - D::kFirstKey);
+        dialog.Controls().List(D::kTileList)->setCurrentIndex(tile);
+        dialog.Controls().Button(D::kSetButton)->click();
+    }
 }
 
 }  // namespace
@@ -141,5 +238,54 @@ int main(int argc, char** argv) {
     tilvane::CSourceSettings settings{"/home/me/game/gfx/", "ships", "ship"};
     tilvane::ui::GenerateCDialog generate(settings, &window);
     ok &= SaveWhileRunning(generate, folder, "generate-c-dialog.png");
+
+    // The map editor on a little level, opened with the "Map Editor" button.
+    Workspace& ws = window.GetWorkspace();
+    ws.autoStoreEdit = false;
+    ws.spriteSet = LevelTiles();
+    tilvane::ui::MapEditorWindow& map = window.MapWindow();
+    const auto runDialog = [&](QDialog& dialog) {
+        dialog.show();
+        dialog.activateWindow();
+        QApplication::processEvents();
+        if (auto* mappings = qobject_cast<tilvane::ui::KeyMappingsDialog*>(&dialog)) {
+            MapLetters(*mappings);
+            ok &= Save(dialog, folder, "key-mappings-dialog.png");
+            mappings->Controls().Button(tilvane::ui::kIdOk)->click();
+        } else if (&dialog == &map) {
+            map.Controls().Button(tilvane::ui::kMapTextMappingsButton)->click();
+            DrawLevel(map);
+            ok &= Save(map, folder, "map-editor.png");
+            map.Controls().Edit(tilvane::ui::kMapZoomEdit)->setText("2");
+            for (int i = 0; i < 8; ++i) map.PositionView().Nudge(1, 1);
+            QApplication::processEvents();
+            ok &= Save(map, folder, "map-editor-zoom.png");
+
+            // The Copy/Paste popup over a selection, with a platform copied earlier.
+            tilvane::MapEditBuffer& engine = map.Editor().engine;
+            map.Controls().List(tilvane::ui::kMapModeList)->setCurrentIndex(
+                static_cast<int>(tilvane::MapToolMode::CopyPaste));
+            engine.PressAt(9, 17);
+            engine.PointerMoved(16, 17, true, false);
+            engine.PointerMoved(16, 17, false, false);
+            engine.CopySelection();
+            engine.PressAt(12, 10);
+            engine.PointerMoved(15, 13, true, false);
+            QMenu menu;
+            tilvane::ui::FillMenu(menu, engine.PopupMenuContent());
+            menu.popup(map.Canvas().mapToGlobal(QPoint(120, 120)));
+            ok &= Save(menu, folder, "map-copy-paste-menu.png");
+            menu.hide();
+            engine.PointerMoved(15, 13, false, false);
+            map.Controls().Button(tilvane::ui::kMapExitButton)->click();
+        }
+        const int result = dialog.result();
+        dialog.hide();
+        return result;
+    };
+    {
+        tilvane::ui::ScopedPlatformServices mapServices({&prompts, nullptr, runDialog});
+        ws.OpenMapEditor();
+    }
     return ok ? 0 : 1;
 }
