@@ -1,59 +1,39 @@
 #include "app/export_map.h"
 
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "app/export_c_settings.h"
 #include "app/export_command.h"
 #include "codegen/map_c.h"
-#include "core/map/map_document.h"
-#include "core/map/map_edit_buffer.h"
-#include "core/map/map_size_table.h"
+#include "core/map/map_editor.h"
+#include "core/map/map_editor_view.h"
 #include "core/map/tile_set.h"
-#include "formats/map_load.h"
 #include "formats/sprite_set_load.h"
 
 namespace tilvane {
 
 namespace {
 
-// What the map editor window holds for its C output, taken through the
-// window's own steps from the opening to a Load.
-struct MapEditorSession {
-    MapEditBuffer engine;
-    MapDocument document;
-    TileSet tiles;
+// The map editor window with no window, as the command drives it: the Load
+// dialog picks the map file, the messages are kept, and everything else is
+// a null window's.
+class CommandMapEditorView : public NullMapEditorView {
+  public:
+    explicit CommandMapEditorView(std::string mapPath) : mapPath(std::move(mapPath)) {}
 
-    // The opening with a tile set on a window opened for the first time: a
-    // 16-colour set allows no rotate/scale map, the map takes the tile count,
-    // and the map takes the size its kind and size index give.
-    void Open(TileSet tileSet) {
-        tiles = std::move(tileSet);
-        if (tiles.is16Colour) {
-            document.rotateScale = false;
-            engine.SetRotateScale(false);
-        }
-        engine.SetTiles(tiles);
-        engine.SetKeyMappings(document.keyMappings);
-        ApplyMapSize();
+    std::optional<std::string> ChooseMapFile(bool save, const std::string&) override {
+        if (save) return std::nullopt;
+        return mapPath;
     }
+    void ShowMessage(const Message& message) override { messages.push_back(message); }
 
-    // The "Rotate/Scale Map" handler as a Load runs it: the kind goes to the
-    // map (a rotate/scale map keeps tile numbers below 256 and no flips),
-    // then the map size.
-    void ApplyMapKind() {
-        engine.SetRotateScale(document.rotateScale);
-        ApplyMapSize();
-    }
+    std::vector<Message> messages;
 
-    // The size the table gives for the kind and size index, the map clipped
-    // or padded to it.
-    void ApplyMapSize() {
-        const MapSize size = MapSizeTable::SizeOf(document.rotateScale, document.sizeIndex);
-        document.mapWidth = size.width;
-        document.mapHeight = size.height;
-        engine.ResizeMap(size.width, size.height, true);
-    }
+  private:
+    std::string mapPath;
 };
 
 // Two files are read: a message names the one it is about.
@@ -76,24 +56,29 @@ int RunMapExport(const ExportOptions& options, std::ostream& out, std::ostream& 
         return kExportFailed;
     }
 
-    MapEditorSession editor;
-    editor.Open(BuildTileSet(set.document->set));
-    MapLoadOutcome load =
-        LoadMap(options.input, editor.tiles.is16Colour, editor.engine, editor.document);
+    // The main window's "Map Editor" button hands the window the tile set,
+    // then the window opens for the first time and its "Load" runs.
+    const TileSet tiles = BuildTileSet(set.document->set);
+    CommandMapEditorView view(options.input);
+    MapEditor editor(view);
+    editor.SetTileImages(tiles.tileImages);
+    editor.SetTileColourMode(tiles.is16Colour);
+    editor.SetTileSprites(tiles.tileSprites);
+    editor.Open();
+    editor.Load();
     std::vector<Message> messages;
-    for (Message& m : load.messages) messages.push_back(About(options.input, std::move(m)));
-    if (!load.loaded) {
+    for (Message& m : view.messages) messages.push_back(About(options.input, std::move(m)));
+    if (AnyFailure(messages)) {
         Report(messages, err);
         return kExportFailed;
     }
-    editor.ApplyMapKind();
 
     // The Generate C dialog: the command line's names over the window's, and
     // a name that cannot work refused as the dialog refuses it on OK.
     std::vector<Message> nameFailures;
     const auto dialog = [&](CSourceSettings& settings) {
         ResolvedCSettings resolved =
-            ResolveCSettings(settings, load.droppedNames, options, "map file");
+            ResolveCSettings(settings, editor.droppedNames, options, "map file");
         if (!resolved.failures.empty()) {
             nameFailures = std::move(resolved.failures);
             return false;

@@ -21,6 +21,7 @@ void MapEditor::Load() {
     view->SetWaitCursor(false);
     for (const Message& message : outcome.messages) view->ShowMessage(message);
     if (!outcome.loaded) return;
+    droppedNames = outcome.droppedNames;
     view->WriteControls();
     ApplyMapKind();
 }

@@ -172,7 +172,7 @@ TEST(ExportMap, GivesTheBytesOfTheEditorsGenerateC) {
 
         EditorWithMap editor(project.set, project.map);
         ASSERT_TRUE(editor.opened);
-        EXPECT_EQ(editor.load.messages.size(), warning.empty() ? 0u : 1u);
+        EXPECT_EQ(editor.loadMessages.size(), warning.empty() ? 0u : 1u);
         EXPECT_TRUE(editor.GenerateC(project.dir.File("editor"), fileName, arrayName).empty());
         EXPECT_EQ(ReadCOutput(project.dir.File("editor"), fileName), exported);
     }

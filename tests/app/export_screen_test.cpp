@@ -82,22 +82,22 @@ void ExpectTheEditorShowsThePicture(const std::string& set, const std::string& m
     const DecodedBitmap& picture = *image.bitmap;
     EditorWithMap editor(set, map);
     ASSERT_TRUE(editor.opened) << "the set serves as a tile set";
-    ASSERT_TRUE(editor.load.loaded);
-    EXPECT_TRUE(editor.load.messages.empty());
+    ASSERT_TRUE(editor.Loaded());
+    EXPECT_TRUE(editor.loadMessages.empty());
     EXPECT_TRUE(editor.main.view.messages.empty());
 
-    const TileMap& shown = editor.engine.Map();
+    const TileMap& shown = editor.window.engine.Map();
     int wrongPixels = 0;
     int wrongBlanks = 0;
     for (int row = 0; row < shown.Height(); ++row) {
         for (int column = 0; column < shown.Width(); ++column) {
-            const MapEntry entry = editor.engine.DisplayedEntry(column, row);
+            const MapEntry entry = editor.window.engine.DisplayedEntry(column, row);
             if (column * 8 >= picture.width || row * 8 >= picture.height) {
                 wrongBlanks += entry == MapEntry{} ? 0 : 1;
                 continue;
             }
-            ASSERT_LT(entry.tile, editor.tiles.Count());
-            const auto& image = editor.tiles.tileImages[static_cast<size_t>(entry.tile)];
+            ASSERT_LT(entry.tile, editor.window.tiles.Count());
+            const auto& image = editor.window.tiles.tileImages[static_cast<size_t>(entry.tile)];
             for (int y = 0; y < 8; ++y) {
                 for (int x = 0; x < 8; ++x) {
                     const int fromX = entry.hFlip ? 7 - x : x;

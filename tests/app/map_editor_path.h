@@ -5,53 +5,37 @@
 #include <vector>
 
 #include "app/export_test_support.h"
-#include "codegen/map_c.h"
-#include "core/map/map_document.h"
-#include "core/map/map_edit_buffer.h"
-#include "core/map/map_size_table.h"
-#include "core/map/tile_set.h"
-#include "formats/map_load.h"
+#include "core/map/map_editor.h"
+#include "support/recording_map_editor_view.h"
 
 namespace tilvane::testing {
 
-// The map editor window as a user drives it, on the core parts the window
-// is made of: the main window loads the set and presses "Map Editor"; the
-// window opens with the tile set for the first time, loads the map file and
-// runs its "Rotate/Scale Map" handler.
+// The map editor as a user drives it, on the logic behind its window: the
+// main window loads the set and presses "Map Editor"; the window opens with
+// the tile set for the first time and its "Load" picks the map file.
 struct EditorWithMap {
     StartedWorkspace main;
+    RecordingMapEditorView view;
+    MapEditor window{view};
     bool opened = false;
-    TileSet tiles;
-    MapEditBuffer engine;
-    MapDocument document;
-    MapLoadOutcome load;
+    std::vector<Message> loadMessages;  // what the Load showed
 
     EditorWithMap(const std::string& setPath, const std::string& mapPath) {
         main.ws.LoadSpriteSet(setPath);
-        main.view.onMapEditor = [&](const TileSet& given) {
+        main.view.onMapEditor = [&](const TileSet& tiles) {
             opened = true;
-            tiles = given;
-            // Opening: no rotate/scale map in 16-colour mode, the tile count
-            // clamps the map, then the size of the kind and size index.
-            if (tiles.is16Colour) {
-                document.rotateScale = false;
-                engine.SetRotateScale(false);
-            }
-            engine.SetTiles(tiles);
-            TakeTableSize();
-            load = LoadMap(mapPath, tiles.is16Colour, engine, document);
-            if (!load.loaded) return;
-            engine.SetRotateScale(document.rotateScale);
-            TakeTableSize();
+            OpenWith(window, tiles);
+            view.fileAnswers.push_back(mapPath);
+            window.Load();
+            loadMessages = view.messages;
         };
         main.ws.OpenMapEditor();
     }
 
-    void TakeTableSize() {
-        const MapSize size = MapSizeTable::SizeOf(document.rotateScale, document.sizeIndex);
-        document.mapWidth = size.width;
-        document.mapHeight = size.height;
-        engine.ResizeMap(size.width, size.height, true);
+    bool Loaded() const {
+        for (const Message& m : loadMessages)
+            if (m.icon == MessageIcon::Error) return false;
+        return opened;
     }
 
     // "Generate C" with the dialog confirmed after the folder was changed to
@@ -59,12 +43,15 @@ struct EditorWithMap {
     std::vector<Message> GenerateC(const std::filesystem::path& folder,
                                    const std::string& fileName = {},
                                    const std::string& arrayName = {}) {
-        return GenerateMapC(document, engine, tiles, [&](CSourceSettings& settings) {
+        view.onGenerateC = [&](CSourceSettings& settings) {
             settings.directory = folder.string() + "/";
             if (!fileName.empty()) settings.fileName = fileName;
             if (!arrayName.empty()) settings.arrayName = arrayName;
             return true;
-        });
+        };
+        view.messages.clear();
+        window.GenerateC();
+        return view.messages;
     }
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/atomic_file.h"
+#include "core/c_names.h"
 #include "core/map/map_document.h"
 #include "core/map/map_edit_buffer.h"
 #include "core/map/map_editor_view.h"
@@ -99,6 +100,9 @@ class MapEditor {
     // Opens the stream that Save writes through; empty for a plain file.
     // Tests put a failing stream here.
     TempStreamOpener saveStreamOpener;
+    // The C names the last map file loaded stored and that cannot work, left
+    // out of document.cSource; the command-line export tells of them.
+    std::vector<DroppedCName> droppedNames;
 
   private:
     // ReadControls, then hold what was read within the ranges that keep the
