@@ -9,6 +9,7 @@
 #include "app/export_options.h"
 #include "app/export_test_support.h"
 #include "app/map_editor_path.h"
+#include "app/screen_pictures.h"
 #include "core/colour.h"
 #include "core/map/screen_tiles.h"
 #include "formats/bmp_fixture_pattern.h"
@@ -26,6 +27,7 @@ using testing::FixturePath;
 using testing::Le16;
 using testing::Le32;
 using testing::MakeBmp;
+using testing::RandomTiles;
 using testing::ReadCOutput;
 using testing::ReadFileBytes;
 using testing::RunExportExecutable;
@@ -35,40 +37,8 @@ using ::testing::StartsWith;
 using testing::TempDir;
 using testing::WriteFileBytes;
 
-using Pixel = std::function<int(int, int)>;
-
 size_t EntriesIn(const std::filesystem::path& dir) {
     return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
-}
-
-// A picture of count random tiles of the depth (none of them blank), each
-// cell one of them mirrored at random; cells where blank(column, row) holds
-// are left 0. The first cells take every tile in its four orientations, one
-// after another.
-Pixel RandomTiles(
-    int count, int colours, uint32_t seed, int columns,
-    std::function<bool(int, int)> blank = [](int, int) { return false; }) {
-    std::mt19937 random(seed);
-    std::vector<TilePixels> tiles(static_cast<size_t>(count));
-    for (TilePixels& tile : tiles) {
-        for (uint8_t& p : tile) p = static_cast<uint8_t>(random() % static_cast<uint32_t>(colours));
-        tile[0] = 1;
-    }
-    auto cells = std::make_shared<std::vector<TilePixels>>();
-    for (int i = 0; i < columns * 128; ++i) {
-        if (i < 4 * count) {
-            const TilePixels& tile = tiles[static_cast<size_t>(i / 4)];
-            cells->push_back(MirroredTile(tile, i % 2 == 1, i % 4 >= 2));
-            continue;
-        }
-        const TilePixels& tile = tiles[random() % static_cast<uint32_t>(count)];
-        cells->push_back(MirroredTile(tile, random() % 2 == 1, random() % 2 == 1));
-    }
-    return [cells, columns, blank](int x, int y) {
-        if (blank(x / 8, y / 8)) return 0;
-        const TilePixels& tile = (*cells)[static_cast<size_t>(x / 8 + y / 8 * columns)];
-        return static_cast<int>(tile[static_cast<size_t>(y % 8 * 8 + x % 8)]);
-    };
 }
 
 // Every cell of the map as the editor draws it (the tile images of the
@@ -127,7 +97,7 @@ struct RoundTripCase {
 
 std::vector<RoundTripCase> RoundTripCases() {
     return {
-        {"16 colours into bank 5, mirrors merged, a 512x256 map half filled with blank cells",
+        {"16 colours into bank 5, mirrors merged, a quarter of the cells blank, a 512x256 map",
          "",
          MakeBmp(4, 400, 200,
                  RandomTiles(30, 16, 3, 50,
