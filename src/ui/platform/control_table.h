@@ -18,6 +18,9 @@ enum class ControlKind {
     DefaultButton,  // pressed by Enter
     CheckBox,
     DropDownList,  // QComboBox without typing; its height is that of the dropped list
+    // A DropDownList whose items (itemHeight pixels each) its owner draws: OwnerDrawnList
+    OwnerDrawnList,
+    ListBox,  // lines of text with tab stops (ListBox)
     Label,
     GroupBox,
     Frame,  // a place-holder that a view is put on with DialogControls::PlaceView
@@ -36,6 +39,7 @@ enum ControlStyle : unsigned {
     kWrap = 1u << 6,            // spin: wraps around at both ends of its range
     kArrowKeys = 1u << 7,       // spin: Up and Down in the buddy step it
     kVerticalScroll = 1u << 8,  // multi-line edit: vertical scroll bar always shown
+    kNoSelection = 1u << 9,     // list box: lines cannot be selected
 };
 
 // A rectangle in dialog units: a quarter of the font's base width across, an eighth of its
@@ -56,6 +60,7 @@ struct ControlRow {
     unsigned style = kNoStyle;
     QStringList items = {};  // drop-down list entries, in order
     int buddyId = kNoId;     // spin: the edit it steps
+    int itemHeight = 0;      // owner-drawn list: the height of every item, in pixels
 };
 
 // A whole dialog: its caption, its client size in dialog units and its controls. The tab

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "ui/platform/list_box.h"
+#include "ui/platform/owner_drawn_list.h"
 #include "ui/platform/spin.h"
 #include "ui/platform/static_control.h"
 
@@ -54,16 +56,35 @@ StaticControl* MakeStatic(QWidget* dialog, const ControlRow& row) {
     return label;
 }
 
+// The table gives the height of the dropped list; the closed box keeps its own height.
+void PlaceList(QComboBox* list, const QRect& dropped, int closedHeight, int itemHeight) {
+    list->setMaxVisibleItems(std::max(1, (dropped.height() - closedHeight) / itemHeight));
+    list->setGeometry(dropped.x(), dropped.y(), dropped.width(), closedHeight);
+}
+
 QComboBox* MakeList(QWidget* dialog, const ControlRow& row, const QRect& dropped) {
     auto* list = new QComboBox(dialog);
     list->setEditable(false);
     list->addItems(row.items);
     list->setCurrentIndex(-1);
-    // The table gives the height of the dropped list; the closed box keeps its own height.
-    const int closedHeight = list->sizeHint().height();
-    const int itemHeight = std::max(1, list->fontMetrics().height() + 4);
-    list->setMaxVisibleItems(std::max(1, (dropped.height() - closedHeight) / itemHeight));
-    list->setGeometry(dropped.x(), dropped.y(), dropped.width(), closedHeight);
+    PlaceList(list, dropped, list->sizeHint().height(),
+              std::max(1, list->fontMetrics().height() + 4));
+    return list;
+}
+
+OwnerDrawnList* MakeOwnerDrawnList(QWidget* dialog, const ControlRow& row, const QRect& dropped) {
+    auto* list = new OwnerDrawnList(row.itemHeight, dialog);
+    list->addItems(row.items);
+    list->setCurrentIndex(-1);
+    list->resize(dropped.width(), list->height());
+    PlaceList(list, dropped, list->ClosedHeight(), list->ItemHeight());
+    return list;
+}
+
+ListBox* MakeListBox(QWidget* dialog, const ControlRow& row) {
+    auto* list = new ListBox(dialog);
+    for (const QString& item : row.items) list->AddLine(item);
+    if (row.style & kNoSelection) list->setSelectionMode(QAbstractItemView::NoSelection);
     return list;
 }
 
@@ -92,6 +113,12 @@ QWidget* DialogControls::MakeWidget(QWidget* dialog, const ControlRow& row) {
         case ControlKind::DropDownList:
             widget = MakeList(dialog, row, rect);
             break;
+        case ControlKind::OwnerDrawnList:
+            widget = MakeOwnerDrawnList(dialog, row, rect);
+            break;
+        case ControlKind::ListBox:
+            widget = MakeListBox(dialog, row);
+            break;
         case ControlKind::Label:
         case ControlKind::Frame:
             widget = MakeStatic(dialog, row);
@@ -107,7 +134,9 @@ QWidget* DialogControls::MakeWidget(QWidget* dialog, const ControlRow& row) {
             break;
         }
     }
-    if (row.kind != ControlKind::DropDownList) widget->setGeometry(rect);
+    if (row.kind != ControlKind::DropDownList && row.kind != ControlKind::OwnerDrawnList) {
+        widget->setGeometry(rect);
+    }
     if (row.style & kDisabled) widget->setEnabled(false);
     return widget;
 }
@@ -175,6 +204,14 @@ QCheckBox* DialogControls::CheckBox(int id) const {
 
 QComboBox* DialogControls::List(int id) const {
     return qobject_cast<QComboBox*>(Find(id));
+}
+
+OwnerDrawnList* DialogControls::OwnerDrawnListControl(int id) const {
+    return qobject_cast<OwnerDrawnList*>(Find(id));
+}
+
+ListBox* DialogControls::ListBoxControl(int id) const {
+    return qobject_cast<ListBox*>(Find(id));
 }
 
 Spin* DialogControls::SpinControl(int id) const {

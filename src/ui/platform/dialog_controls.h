@@ -14,6 +14,8 @@ class QPushButton;
 
 namespace tilvane::ui {
 
+class ListBox;
+class OwnerDrawnList;
 class Spin;
 class StaticControl;
 
@@ -32,7 +34,10 @@ class DialogControls {
     QPlainTextEdit* MultiLineEdit(int id) const;
     QPushButton* Button(int id) const;
     QCheckBox* CheckBox(int id) const;
+    // Drop-down lists, owner-drawn ones included.
     QComboBox* List(int id) const;
+    OwnerDrawnList* OwnerDrawnListControl(int id) const;
+    ListBox* ListBoxControl(int id) const;
     Spin* SpinControl(int id) const;
     StaticControl* Static(int id) const;
 
