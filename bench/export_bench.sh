@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Times tilvane-export on 256-colour sheets on one core: 2048 x 2048 cut into 64 x 64 sprites
 # (1024 sprites, about 14 MB of C) and into 8 x 8 tiles (65536, the background case), and
-# 4096 x 4096 cut into 8 x 8 tiles (262144, about 75 MB of C).
+# 4096 x 4096 cut into 8 x 8 tiles (262144, about 75 MB of C); then the 2048 x 2048 sheet as
+# an 8-bit PNG into 64 x 64 sprites, which must stay within 1.5 times the BMP's time.
 # Usage: bench/export_bench.sh BUILD_FOLDER (a Release build; scripts/bench passes its own).
 set -euo pipefail
 build="${1:?usage: $0 BUILD_FOLDER}"
 exe="$build/src/app/tilvane-export"
+png_sheet="$build/bench/make_png_sheet"
 runs="${EXPORT_BENCH_RUNS:-5}"
 [ -x "$exe" ] || { echo "no $exe: build the tilvane-export target first" >&2; exit 1; }
+[ -x "$png_sheet" ] || { echo "no $png_sheet: build the make_png_sheet target first" >&2; exit 1; }
 [ -x /usr/bin/time ] || { echo "/usr/bin/time is missing (Debian package time)" >&2; exit 1; }
 pin=()
 command -v taskset >/dev/null 2>&1 && pin=(taskset -c 0)
@@ -53,9 +56,10 @@ make_sheet() {
 
 make_sheet "$work/sheet.bmp" 2048
 make_sheet "$work/big.bmp" 4096
+"$png_sheet" "$work/sheet.bmp" "$work/sheet.png"
 
-# One case: runs times, the median wall time and the largest peak memory.
-# Usage: measure LABEL TARGET SHEET OPTIONS...
+# One case: runs times, the median wall time (also left in $median) and the largest peak memory.
+# Usage: measure LABEL TARGET SHEET_FILE OPTIONS...
 measure() {
     local label="$1" target="$2" sheet="$3"
     shift 3
@@ -64,7 +68,7 @@ measure() {
         rm -rf "$work/out" && mkdir "$work/out"
         start=$EPOCHREALTIME
         if ! /usr/bin/time -v -o "$work/time.txt" "${pin[@]}" "$exe" -q -d "$work/out" "$@" \
-            "$work/$sheet.bmp"; then
+            "$work/$sheet"; then
             echo "$label: tilvane-export failed" >&2
             exit 1
         fi
@@ -74,10 +78,9 @@ measure() {
         walls+=("$wall")
         ((rss > peak)) && peak=$rss
     done
-    local median
     median=$(printf '%s\n' "${walls[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
     local bytes
-    bytes=$(cat "$work/out/$sheet.c" "$work/out/$sheet.h" | wc -c)
+    bytes=$(cat "$work/out/${sheet%.*}.c" "$work/out/${sheet%.*}.h" | wc -c)
     printf '%-36s wall %6s ms  peak %7.1f MB  C %5.1f MB   target: %s\n' "$label" "$median" \
         "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" \
         "$(awk -v b="$bytes" 'BEGIN { print b / 1048576 }')" "$target"
@@ -85,7 +88,11 @@ measure() {
 
 # Before streaming from the bitmap's cells the first case took 52 ms and 26 MB here, the
 # second 240 ms and 285 MB.
-measure "2048x2048 as 64x64 (1024 sprites)" "no slower than 52 ms, under 64 MB" sheet \
+measure "2048x2048 as 64x64 (1024 sprites)" "no slower than 52 ms, under 64 MB" sheet.bmp \
     --multiple --size 64x64
-measure "2048x2048 as 8x8 (65536 tiles)" "under 60 ms and 32 MB" sheet --multiple --size 8x8
-measure "4096x4096 as 8x8 (262144 tiles)" "under 300 ms and 160 MB" big --multiple --size 8x8
+bmp_median=$median
+measure "2048x2048 as 8x8 (65536 tiles)" "under 60 ms and 32 MB" sheet.bmp --multiple --size 8x8
+measure "4096x4096 as 8x8 (262144 tiles)" "under 300 ms and 160 MB" big.bmp --multiple --size 8x8
+measure "2048x2048 PNG as 64x64 (1024 sprites)" \
+    "within 1.5x the BMP: under $(awk -v m="$bmp_median" 'BEGIN { printf "%.1f", m * 1.5 }') ms" \
+    sheet.png --multiple --size 64x64

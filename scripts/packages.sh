@@ -6,6 +6,7 @@
 TILVANE_PACKAGES=(
     cmake make g++ qt6-base-dev qt6-tools-dev qt6-documentation-tools libqt6sql6-sqlite libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth help2man
+    libpng-dev  # the PNG reader
     time  # /usr/bin/time -v of bench/export_bench.sh
 )
 # The Debian package (scripts/package): dpkg-shlibdeps of dpkg-dev works out its

@@ -11,7 +11,7 @@
 #include "codegen/c_output_files.h"
 #include "core/colour.h"
 #include "core/sprite_shape.h"
-#include "formats/bmp_reader.h"
+#include "formats/indexed_image.h"
 #include "formats/sprite_set_load.h"
 
 namespace tilvane {
@@ -37,7 +37,7 @@ InputKind KindOfFile(const std::string& path) {
 
     const std::string_view bytes(start, static_cast<size_t>(got));
     if (bytes == kSpriteSetMagic) return InputKind::SpriteSetFile;
-    if (bytes.starts_with("BM")) return InputKind::Bitmap;
+    if (IndexedImageKindOf(bytes) != IndexedImageKind::Unknown) return InputKind::Bitmap;
     return InputKind::Unknown;
 }
 
@@ -70,10 +70,9 @@ ExportInput ReadSetFile(const ExportOptions& options) {
 }
 
 ExportInput ReadBitmap(const ExportOptions& options) {
-    BmpReader reader;
-    BmpReadResult read = reader.Read(options.input);
-    if (!read.success) return Refused(std::move(read.failure));
-    return ExportInputOfBitmap(reader.TakeBitmap(),
+    IndexedImage image = ReadIndexedImage(options.input);
+    if (!image.bitmap) return Refused(std::move(image.failure));
+    return ExportInputOfBitmap(std::move(*image.bitmap),
                                std::filesystem::path(options.input).stem().string(), options);
 }
 

@@ -34,11 +34,11 @@ struct ExportInput {
     bool Read() const { return set || cut; }
 };
 
-// Reads options.input, a sprite set file or a 16- or 256-colour bitmap told apart
-// by their first bytes. A set file brings its own names, and the folder it lies
-// in as the editor's Generate C takes it; a bitmap gives the set the import
-// would make of it in an empty set, with the current folder and the bitmap's
-// base name as settings.
+// Reads options.input, a sprite set file or a 16- or 256-colour bitmap (BMP or
+// indexed PNG) told apart by their first bytes. A set file brings its own names,
+// and the folder it lies in as the editor's Generate C takes it; a bitmap gives
+// the set the import would make of it in an empty set, with the current folder
+// and the bitmap's base name as settings.
 ExportInput ReadExportInput(const ExportOptions& options);
 
 // The one way a decoded bitmap of any file kind comes in: checked against the

@@ -200,7 +200,7 @@ ParsedCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
 std::string ExportUsage() {
     return "Usage: tilvane-export [options] INPUT\n"
            "Writes the C header and source of a sprite set, as the editor's Generate C does.\n"
-           "INPUT is a sprite set file (.tlx) or a 16- or 256-colour BMP.\n"
+           "INPUT is a sprite set file (.tlx) or a 16- or 256-colour BMP or indexed PNG.\n"
            "\n"
            "  -d, --directory DIR   folder of both files (default: the folder of a set\n"
            "                        file, as in the editor; the current one for a bitmap)\n"

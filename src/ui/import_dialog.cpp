@@ -4,9 +4,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <algorithm>
+#include <utility>
 
 #include "core/colour.h"
 #include "core/sprite_shape.h"
+#include "formats/indexed_image.h"
 #include "ui/platform/platform_services.h"
 #include "ui/platform/prompts.h"
 #include "ui/platform/spin.h"
@@ -17,7 +19,9 @@ namespace tilvane::ui {
 
 namespace {
 
-constexpr const char* kBitmapFilter = "Bitmap (*.bmp)|*.bmp|All Files (*.*)|*.*||";
+constexpr const char* kBitmapFilter =
+    "Images (*.bmp *.png)|*.bmp;*.png|Windows Bitmap (*.bmp)|*.bmp|PNG Image (*.png)|*.png|"
+    "All Files (*.*)|*.*||";
 
 // Rows of the two side-by-side groups share their lines.
 constexpr int kFirstRow = 60;
@@ -97,7 +101,7 @@ void ImportDialog::OnOpen() {
     Controls().SpinControl(kIntoPaletteSpin)->SetRange(0, kBankCount - 1);
     Exchange().Write();
     ShowFigures();
-    EnableBitmapButtons(!reader.FileName().empty());
+    EnableBitmapButtons(bitmap.has_value());
     EnableControl(kIntoPaletteEdit, sixteenColourMode);
     EnableControl(kIntoPaletteSpin, sixteenColourMode);
 }
@@ -118,12 +122,14 @@ void ImportDialog::SelectFile() {
     if (!path) return;
 
     importFileName = *path;
-    const BmpReadResult result = reader.Read(importFileName);
-    if (result.success) {
+    // The file's first bytes tell which reader it needs, whatever its name says.
+    IndexedImage image = ReadIndexedImage(importFileName);
+    bitmap = std::move(image.bitmap);
+    if (bitmap) {
         EnableBitmapButtons(true);
         UpdateInfo();
     } else {
-        CurrentPrompts().ShowMessage(this, result.failure);
+        CurrentPrompts().ShowMessage(this, image.failure);
         EnableBitmapButtons(false);
         figures = {};
         ShowFigures();
@@ -132,9 +138,9 @@ void ImportDialog::SelectFile() {
 }
 
 void ImportDialog::ShowPreview() {
-    if (!Exchange().Read()) return;
-    PreviewDialog preview(reader, settings.importSpriteWidth, settings.importSpriteHeight,
-                          settings.importMultiple, this);
+    if (!Exchange().Read() || !bitmap) return;
+    PreviewDialog preview(*bitmap, importFileName, settings.importSpriteWidth,
+                          settings.importSpriteHeight, settings.importMultiple, this);
     preview.Run();
 }
 
@@ -150,11 +156,10 @@ void ImportDialog::ChangeSpriteSize() {
 }
 
 void ImportDialog::UpdateInfo() {
-    // After a refused file the reader still holds the bitmap before it, which is no longer
-    // the one named; its figures would mislead.
-    figures = reader.FileName().empty() ? ImportFigures{}
-                                        : ComputeImportFigures(reader, settings.importSpriteWidth,
-                                                               settings.importSpriteHeight);
+    // A refused file leaves no bitmap: the one read before is no longer the one named.
+    figures = bitmap ? ComputeImportFigures(*bitmap, settings.importSpriteWidth,
+                                            settings.importSpriteHeight)
+                     : ImportFigures{};
     ShowFigures();
 }
 

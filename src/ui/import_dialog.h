@@ -1,15 +1,16 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "core/bitmap_import.h"
-#include "formats/bmp_reader.h"
 #include "ui/platform/modal_dialog.h"
 
 namespace tilvane::ui {
 
-// Asks for a bitmap file and how to cut it into sprites, and shows the file's figures. One
-// object serves every import of a run: the file, the settings and the bitmap read carry over.
+// Asks for a bitmap file (BMP or PNG) and how to cut it into sprites, and shows the file's
+// figures. One object serves every import of a run: the file, the settings and the bitmap read
+// carry over.
 class ImportDialog : public ModalDialog {
     Q_OBJECT
   public:
@@ -38,8 +39,8 @@ class ImportDialog : public ModalDialog {
     const ImportSettings& Settings() const { return settings; }
     const ImportFigures& Figures() const { return figures; }
     const std::string& ImportFileName() const { return importFileName; }
-    // The bitmap last read; it holds one exactly when its FileName is not empty.
-    const BmpReader& Reader() const { return reader; }
+    // The bitmap read from the file named; null when none was chosen or it was refused.
+    const IndexedBitmap* Bitmap() const { return bitmap ? &*bitmap : nullptr; }
 
     // The Select File button: asks for a file and reads it.
     void SelectFile();
@@ -61,7 +62,7 @@ class ImportDialog : public ModalDialog {
     ImportSettings settings;
     ImportFigures figures;
     bool sixteenColourMode = true;
-    BmpReader reader;
+    std::optional<DecodedBitmap> bitmap;
 };
 
 }  // namespace tilvane::ui

@@ -238,7 +238,7 @@ bool MainWindow::RunImportDialog(ImportRequest& request) {
     importDialog.SetSixteenColourMode(request.sixteenColourMode);
     if (importDialog.Run() != DialogResult::Ok) return false;
     request.settings = importDialog.Settings();
-    request.bitmap = &importDialog.Reader();
+    request.bitmap = importDialog.Bitmap();
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QResizeEvent>
 #include <QScrollArea>
+#include <utility>
 #include <vector>
 
 #include "ui/pixel_preview.h"
@@ -24,10 +25,11 @@ ControlTable PreviewTable() {
 
 }  // namespace
 
-PreviewDialog::PreviewDialog(const BmpReader& bitmap, int spriteWidth, int spriteHeight,
-                             bool multiple, QWidget* parent)
+PreviewDialog::PreviewDialog(const IndexedBitmap& bitmap, std::string fileName, int spriteWidth,
+                             int spriteHeight, bool multiple, QWidget* parent)
     : ModalDialog(PreviewTable(), parent),
       bitmap(bitmap),
+      fileName(std::move(fileName)),
       spriteWidth(spriteWidth),
       spriteHeight(spriteHeight),
       multiple(multiple) {
@@ -41,7 +43,7 @@ PreviewDialog::PreviewDialog(const BmpReader& bitmap, int spriteWidth, int sprit
 }
 
 void PreviewDialog::OnOpen() {
-    setWindowTitle(QString::fromStdString(bitmap.FileName()));
+    setWindowTitle(QString::fromStdString(fileName));
     const WaitCursor wait;  // a large bitmap takes a moment
     const int width = bitmap.BitmapWidth();
     const int height = bitmap.BitmapHeight();

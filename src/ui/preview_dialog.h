@@ -1,6 +1,8 @@
 #pragma once
 
-#include "formats/bmp_reader.h"
+#include <string>
+
+#include "core/bitmap_import.h"
 #include "ui/platform/modal_dialog.h"
 
 class QScrollArea;
@@ -18,9 +20,10 @@ class PreviewDialog : public ModalDialog {
     static constexpr int kPreviewId = 1003;
 
     // multiple: the grid of every whole sprite; otherwise the outline of the first. No grid
-    // when the sprite width or height is not above 0. bitmap must outlive the dialog.
-    PreviewDialog(const BmpReader& bitmap, int spriteWidth, int spriteHeight, bool multiple,
-                  QWidget* parent = nullptr);
+    // when the sprite width or height is not above 0. bitmap must outlive the dialog; the
+    // caption is the name of its file.
+    PreviewDialog(const IndexedBitmap& bitmap, std::string fileName, int spriteWidth,
+                  int spriteHeight, bool multiple, QWidget* parent = nullptr);
 
     PixelPreview& Preview() { return *preview; }
 
@@ -30,7 +33,8 @@ class PreviewDialog : public ModalDialog {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    const BmpReader& bitmap;
+    const IndexedBitmap& bitmap;
+    std::string fileName;
     int spriteWidth;
     int spriteHeight;
     bool multiple;

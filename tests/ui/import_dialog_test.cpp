@@ -11,11 +11,14 @@
 #include <QScrollBar>
 #include <QTest>
 #include <cctype>
+#include <filesystem>
 #include <functional>
 #include <set>
 
 #include "formats/bmp_fixture_pattern.h"
+#include "formats/bmp_reader.h"
 #include "support/headless_platform.h"
+#include "support/temp_dir.h"
 #include "ui/main_window.h"
 #include "ui/main_window_table.h"
 #include "ui/pixel_preview.h"
@@ -135,7 +138,9 @@ TEST_F(ImportDialogTest, OpensWithItsControlsAndAsksForABitmapFile) {
         EXPECT_FALSE(question.file.save);
         EXPECT_TRUE(question.file.mustExist);
         EXPECT_EQ(question.file.defaultExtension, "bmp");
-        EXPECT_EQ(question.file.filter, "Bitmap (*.bmp)|*.bmp|All Files (*.*)|*.*||");
+        EXPECT_EQ(question.file.filter,
+                  "Images (*.bmp *.png)|*.bmp;*.png|Windows Bitmap (*.bmp)|*.bmp|PNG Image "
+                  "(*.png)|*.png|All Files (*.*)|*.*||");
         EXPECT_EQ(question.file.initialName, "") << "no file was chosen before either";
     }
     EXPECT_TRUE(platform.prompts.Messages().empty());
@@ -257,12 +262,17 @@ TEST_P(RefusedBitmap, ShowsTheReadersMessageAndLeavesNothingToImport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    OneAndTwentyFourBits, RefusedBitmap,
+    BmpAndPng, RefusedBitmap,
     ::testing::Values(RefusedCase{"refused_1bit_8x2.bmp", "Sorry - only 16/256 colour support",
                                   "Lazy Coder Error"},
                       RefusedCase{"refused_24bit_2x2.bmp", "Sorry - only 16/256 colour support",
                                   "Lazy Coder Error"},
-                      RefusedCase{"make_bmp_fixtures.py", "Not a Windows/OS2 Bitmap", "Error"}),
+                      RefusedCase{"make_bmp_fixtures.py", "Not a Windows/OS2 Bitmap", "Error"},
+                      RefusedCase{"png_rgb_4x4.png",
+                                  "Sorry - only indexed-colour (palette) PNG support",
+                                  "Lazy Coder Error"},
+                      RefusedCase{"png_truncated_d8_37x19.png",
+                                  "The PNG file is damaged (it ends early)", "Error"}),
     [](const ::testing::TestParamInfo<RefusedCase>& info) {
         std::string name = info.param.fixture;
         for (char& c : name)
@@ -374,6 +384,52 @@ TEST_F(ImportDialogTest, AnEightBitBitmapInSixteenColoursIsALazyCoderError) {
     EXPECT_EQ(ws.spriteSet, before) << "not even the palette";
 }
 
+// A PNG is read by its first bytes and imported as the bitmap of the same indexes and
+// colours; a 256-colour one in 16-colour mode meets the same refusal as a bitmap.
+TEST_F(ImportDialogTest, AnIndexedPngImportsAsItsBitmapTwin) {
+    testing::TempDir dir;
+    const std::string png = dir.File("sheet.bmp");  // the name misleads
+    std::filesystem::copy_file(FixturePath("png_d4_37x19.png"), png);
+    BmpReader twin;
+    ASSERT_TRUE(twin.Read(FixturePath("png_twin_d4_37x19.bmp")).success);
+
+    Import([&](ImportDialog& d) {
+        SelectFile(d, png);
+        Choose(d, {.sizeIndex = 0, .intoPalette = "3"});
+        EXPECT_EQ(Figures(d), (std::vector<std::string>{"16", "37", "19", "4", "2", "8"}));
+        platform.dialogs.actions.push_back([&](QDialog& preview) {
+            EXPECT_EQ(preview.windowTitle().toStdString(), png);
+            preview.close();
+        });
+        d.Controls().Button(ImportDialog::kShowPreviewButton)->click();
+        d.Controls().Button(ui::kIdOk)->click();
+    });
+    EXPECT_TRUE(platform.prompts.Messages().empty());
+    ASSERT_EQ(ws.spriteSet.Count(), 9);
+    for (int k = 0; k < 8; ++k)
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                ASSERT_EQ(ws.spriteSet.At(1 + k).GetPixel(x, y),
+                          twin.BitmapPixel(k % 4 * 8 + x, k / 4 * 8 + y))
+                    << k << ": " << x << "," << y;
+    const std::vector<BitmapColour> colours = twin.CopyPalette();
+    for (int i = 0; i < 16; ++i) {
+        const BitmapColour& c = colours[static_cast<size_t>(i)];
+        EXPECT_EQ(ws.spriteSet.palette[static_cast<size_t>(48 + i)],
+                  (PaletteEntry{c.red >> 3, c.green >> 3, c.blue >> 3}));
+    }
+
+    const SpriteSet before = ws.spriteSet;
+    Import([&](ImportDialog& d) {
+        SelectFile(d, FixturePath("png_d8_short_13x11.png"));
+        EXPECT_EQ(Figures(d)[0], "256");
+        d.Controls().Button(ui::kIdOk)->click();
+    });
+    ASSERT_EQ(platform.prompts.Messages().size(), 1u);
+    EXPECT_EQ(platform.prompts.Messages()[0].title, "Lazy Coder Error");
+    EXPECT_EQ(ws.spriteSet, before);
+}
+
 // The white pixels of an image.
 std::set<std::pair<int, int>> WhitePixels(const QImage& image) {
     std::set<std::pair<int, int>> white;
@@ -475,7 +531,7 @@ TEST(PreviewDialogTest, ALargeBitmapScrollsAndAnEmptyOneShowsNothing) {
     HeadlessPlatform platform;
     BmpReader large;
     ASSERT_TRUE(large.ReadBytes(PlainBitmap(1500, 1200), "large.bmp").success);
-    PreviewDialog dialog(large, 8, 8, true);
+    PreviewDialog dialog(large, "large.bmp", 8, 8, true);
     platform.dialogs.actions.push_back([&](QDialog&) {
         auto* area = dialog.findChild<QScrollArea*>();
         ASSERT_NE(area, nullptr);
@@ -494,7 +550,7 @@ TEST(PreviewDialogTest, ALargeBitmapScrollsAndAnEmptyOneShowsNothing) {
 
     BmpReader empty;
     ASSERT_TRUE(empty.ReadBytes(PlainBitmap(0, 4), "empty.bmp").success);
-    PreviewDialog none(empty, 8, 8, true);
+    PreviewDialog none(empty, "empty.bmp", 8, 8, true);
     platform.dialogs.actions.push_back([&](QDialog&) {
         EXPECT_EQ(none.Preview().size(), QSize(0, 4));
         EXPECT_EQ(none.windowTitle(), "empty.bmp");
