@@ -6,6 +6,7 @@
 #include <QImage>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "core/map/map_size_table.h"
@@ -152,6 +153,63 @@ QImage FrameImage(const GbaFrame& frame) {
     return image;
 }
 
+// Asks the display program for the window at (x, y) and gives the first
+// frame drawn wholly there, or nothing when the program does not answer.
+std::optional<GbaFrame> ShowWindow(testing::GbaSession& gba, int x, int y, uint16_t request) {
+    gba.Write16(MapMailbox::kX, static_cast<uint16_t>(x));
+    gba.Write16(MapMailbox::kY, static_cast<uint16_t>(y));
+    gba.Write16(MapMailbox::kRequest, request);
+    for (int frames = 0; gba.Read16(MapMailbox::kShown) != request; ++frames) {
+        if (frames == 120) return std::nullopt;
+        gba.RunFrames(1);
+    }
+    gba.RunFrames(1);
+    return gba.Frame();
+}
+
+// What the GBA must show in the window at (ox, oy): the canvas's pixels,
+// with the backdrop where the marked canvas has a 0 pixel and, beyond a
+// rotate/scale map (which does not wrap), where the canvas shows white. The
+// canvases show the map from the window's top-left cell.
+std::vector<ScreenColour> ExpectedWindow(const QImage& shot, const QImage& marks, int ox, int oy,
+                                         int mapWidth, int mapHeight, ScreenColour backdrop) {
+    std::vector<ScreenColour> picture(GbaFrame::kWidth * GbaFrame::kHeight, backdrop);
+    const int cropX = ox % kTileSide;
+    const int cropY = oy % kTileSide;
+    for (int y = 0; y < GbaFrame::kHeight && oy + y < mapHeight; ++y) {
+        for (int x = 0; x < GbaFrame::kWidth && ox + x < mapWidth; ++x) {
+            if (marks.pixel(cropX + x, cropY + y) == kTransparentMark) continue;
+            const QRgb shown = shot.pixel(cropX + x, cropY + y);
+            picture[static_cast<size_t>(x + y * GbaFrame::kWidth)] = {
+                static_cast<uint8_t>(qRed(shown)), static_cast<uint8_t>(qGreen(shown)),
+                static_cast<uint8_t>(qBlue(shown))};
+        }
+    }
+    return picture;
+}
+
+// Pixels that differ in the top five bits of a component (the emulator
+// widens five bits to eight its own way); the first few are reported.
+int Mismatches(const GbaFrame& frame, const std::vector<ScreenColour>& expected, int ox, int oy) {
+    int mismatches = 0;
+    for (int y = 0; y < GbaFrame::kHeight; ++y) {
+        for (int x = 0; x < GbaFrame::kWidth; ++x) {
+            const auto got = frame.At(x, y);
+            const ScreenColour& want = expected[static_cast<size_t>(x + y * GbaFrame::kWidth)];
+            const bool same = (got.red >> 3) == (want.red >> 3) &&
+                              (got.green >> 3) == (want.green >> 3) &&
+                              (got.blue >> 3) == (want.blue >> 3);
+            if (!same && ++mismatches <= 5) {
+                ADD_FAILURE() << "map pixel (" << ox + x << ", " << oy + y << "): emulator "
+                              << int(got.red) << "," << int(got.green) << "," << int(got.blue)
+                              << " editor " << int(want.red) << "," << int(want.green) << ","
+                              << int(want.blue);
+            }
+        }
+    }
+    return mismatches;
+}
+
 struct MapCase {
     const char* name;
     bool rotateScale;
@@ -217,64 +275,24 @@ TEST_P(GbaMaps, EveryWindowOfTheMapShowsWhatTheCanvasShows) {
     for (int oy : ys) {
         for (int ox : xs) {
             SCOPED_TRACE("window at " + std::to_string(ox) + ", " + std::to_string(oy));
-            gba->Write16(MapMailbox::kX, static_cast<uint16_t>(ox));
-            gba->Write16(MapMailbox::kY, static_cast<uint16_t>(oy));
-            gba->Write16(MapMailbox::kRequest, ++request);
-            int frames = 0;
-            while (gba->Read16(MapMailbox::kShown) != request && frames < 120) {
-                gba->RunFrames(1);
-                ++frames;
-            }
-            ASSERT_EQ(gba->Read16(MapMailbox::kShown), request)
-                << "the display program did not scroll";
-            // A whole frame drawn at the new position.
-            gba->RunFrames(1);
-            const GbaFrame frame = gba->Frame();
+            const auto frame = ShowWindow(*gba, ox, oy, ++request);
+            ASSERT_TRUE(frame) << "the display program did not scroll";
 
             canvas.SetScrollOrigin(ox / kTileSide, oy / kTileSide);
             transparency.SetScrollOrigin(ox / kTileSide, oy / kTileSide);
             const QImage shot = canvas.grab().toImage().convertToFormat(QImage::Format_RGB32);
             const QImage marks =
                 transparency.grab().toImage().convertToFormat(QImage::Format_RGB32);
-            const int cropX = ox % kTileSide;
-            const int cropY = oy % kTileSide;
-
             if (ox == savedX && oy == savedY) {
                 const std::string stem = std::string(TILVANE_GBA_FRAMES_DIR) + "/map-" + c.name;
                 std::filesystem::create_directories(TILVANE_GBA_FRAMES_DIR);
-                FrameImage(frame).save(QString::fromStdString(stem + "-gba.png"));
-                shot.copy(cropX, cropY, GbaFrame::kWidth, GbaFrame::kHeight)
+                FrameImage(*frame).save(QString::fromStdString(stem + "-gba.png"));
+                shot.copy(ox % kTileSide, oy % kTileSide, GbaFrame::kWidth, GbaFrame::kHeight)
                     .save(QString::fromStdString(stem + "-editor.png"));
             }
-
-            int mismatches = 0;
-            for (int y = 0; y < GbaFrame::kHeight; ++y) {
-                for (int x = 0; x < GbaFrame::kWidth; ++x) {
-                    ScreenColour want = backdrop;
-                    // Beyond a rotate/scale map that does not wrap, the GBA
-                    // shows the backdrop where the canvas shows white.
-                    if (ox + x < mapWidth && oy + y < mapHeight) {
-                        const QRgb shown = shot.pixel(cropX + x, cropY + y);
-                        if (marks.pixel(cropX + x, cropY + y) != kTransparentMark)
-                            want = {static_cast<uint8_t>(qRed(shown)),
-                                    static_cast<uint8_t>(qGreen(shown)),
-                                    static_cast<uint8_t>(qBlue(shown))};
-                    }
-                    const auto got = frame.At(x, y);
-                    // The emulator widens five bits to eight its own way; the
-                    // top five bits are the hardware colour.
-                    const bool same = (got.red >> 3) == (want.red >> 3) &&
-                                      (got.green >> 3) == (want.green >> 3) &&
-                                      (got.blue >> 3) == (want.blue >> 3);
-                    if (!same && ++mismatches <= 5) {
-                        ADD_FAILURE() << "map pixel (" << ox + x << ", " << oy + y << "): emulator "
-                                      << int(got.red) << "," << int(got.green) << ","
-                                      << int(got.blue) << " editor " << int(want.red) << ","
-                                      << int(want.green) << "," << int(want.blue);
-                    }
-                }
-            }
-            EXPECT_EQ(mismatches, 0);
+            const auto expected =
+                ExpectedWindow(shot, marks, ox, oy, mapWidth, mapHeight, backdrop);
+            EXPECT_EQ(Mismatches(*frame, expected, ox, oy), 0);
         }
     }
 }
