@@ -35,10 +35,33 @@ bool Run(const std::string& command, std::string& error) {
     return false;
 }
 
+// Compiles the display program of the runtime folder with the C files of
+// folder into folder/name.gba; returns its path.
+std::optional<std::string> CompileRom(const std::string& program,
+                                      const std::vector<std::string>& sources,
+                                      const std::string& name, const std::string& folder,
+                                      std::string& error) {
+    const std::string runtime = TILVANE_GBA_RUNTIME_DIR;
+    const std::string elf = folder + "/" + name + ".elf";
+    const std::string rom = folder + "/" + name + ".gba";
+    std::string compile = std::string(TILVANE_ARM_GCC) +
+                          " -mthumb -mthumb-interwork -mcpu=arm7tdmi -nostartfiles -nostdlib"
+                          " -ffreestanding -O2 -Wall -Wextra -Werror -I" +
+                          folder + " -T " + runtime + "/gba.ld " + runtime + "/crt0.s " + runtime +
+                          "/" + program;
+    for (const auto& source : sources) compile += " " + folder + "/" + source;
+    compile += " -lgcc -o " + elf;
+    if (!Run(compile, error)) return std::nullopt;
+    if (!Run(std::string(TILVANE_ARM_OBJCOPY) + " -O binary " + elf + " " + rom, error))
+        return std::nullopt;
+    return rom;
+}
+
 }  // namespace
 
 std::optional<GbaFrame> ShowOnGba(const SpriteSet& set, const std::vector<ScreenPlace>& places,
-                                  GbaColour backdrop, const std::string& folder, std::string& error) {
+                                  GbaColour backdrop, const std::string& folder,
+                                  std::string& error) {
     const SpriteSetCResult written = WriteSpriteSetC(set, {folder + "/", "sprites", "gfx"});
     if (!written.HeaderWritten() || !written.SourceWritten()) {
         error = "the C output was not written";
@@ -53,18 +76,31 @@ std::optional<GbaFrame> ShowOnGba(const SpriteSet& set, const std::vector<Screen
         for (const auto& p : places) layout << p.y << ",";
         layout << "};\n";
     }
-    const std::string runtime = TILVANE_GBA_RUNTIME_DIR;
-    const std::string elf = folder + "/sprites.elf";
-    const std::string rom = folder + "/sprites.gba";
-    const std::string compile = std::string(TILVANE_ARM_GCC) +
-                                " -mthumb -mthumb-interwork -mcpu=arm7tdmi -nostartfiles -nostdlib"
-                                " -ffreestanding -O2 -Wall -Wextra -Werror -I" + folder + " -T " +
-                                runtime + "/gba.ld " + runtime + "/crt0.s " + runtime +
-                                "/display.c " + folder + "/sprites.c -lgcc -o " + elf;
-    if (!Run(compile, error)) return std::nullopt;
-    if (!Run(std::string(TILVANE_ARM_OBJCOPY) + " -O binary " + elf + " " + rom, error))
+    const auto rom = CompileRom("display.c", {"sprites.c"}, "sprites", folder, error);
+    if (!rom) return std::nullopt;
+    return RunGbaRom(*rom, 4, error);
+}
+
+std::optional<std::string> BuildMapRom(const SpriteSet& set, const MapEditBuffer& engine,
+                                       const MapCLayout& layout, const std::string& folder,
+                                       std::string& error) {
+    const SpriteSetCResult tiles = WriteSpriteSetC(set, {folder + "/", "tiles", "gfx"});
+    if (!tiles.HeaderWritten() || !tiles.SourceWritten()) {
+        error = "the sprite set's C output was not written";
         return std::nullopt;
-    return RunGbaRom(rom, 4, error);
+    }
+    std::vector<Sprite> tileSprites;
+    for (int i = 0; i < set.Count(); ++i) tileSprites.push_back(set.At(i));
+    const MapCResult map = WriteMapC({folder + "/", "map", "map"}, engine, layout, tileSprites);
+    if (map.refusal) {
+        error = "the map C output was refused: " + map.refusal->text;
+        return std::nullopt;
+    }
+    if (!MapCMessages(map).empty()) {
+        error = "the map C output was not written";
+        return std::nullopt;
+    }
+    return CompileRom("map_display.c", {"tiles.c", "map.c"}, "map", folder, error);
 }
 
 }  // namespace tilvane::testing

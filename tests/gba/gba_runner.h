@@ -1,9 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+struct mCore;
 
 namespace tilvane::testing {
 
@@ -17,6 +20,31 @@ struct GbaFrame {
     std::vector<Rgb> pixels;
 
     Rgb At(int x, int y) const { return pixels[static_cast<size_t>(x + y * kWidth)]; }
+};
+
+// A ROM running in the emulator without a BIOS, frame by frame, with the test
+// reading and writing the GBA's memory between frames.
+class GbaSession {
+  public:
+    // Loads and resets; on failure, nothing, with the reason in error.
+    static std::unique_ptr<GbaSession> Open(const std::string& romPath, std::string& error);
+    ~GbaSession();
+    GbaSession(const GbaSession&) = delete;
+    GbaSession& operator=(const GbaSession&) = delete;
+
+    // Each frame ends as the display enters its vertical blank.
+    void RunFrames(int count);
+    // The last frame drawn.
+    GbaFrame Frame() const;
+    uint16_t Read16(uint32_t address);
+    void Write16(uint32_t address, uint16_t value);
+
+  private:
+    GbaSession() = default;
+
+    mCore* core = nullptr;
+    bool configured = false;
+    std::vector<uint32_t> buffer;
 };
 
 // Runs a ROM in the emulator for a few frames, without a BIOS, and returns the
