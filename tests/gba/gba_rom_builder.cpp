@@ -35,8 +35,8 @@ bool Run(const std::string& command, std::string& error) {
     return false;
 }
 
-// Compiles the display program of the runtime folder with the C files of
-// folder into folder/name.gba; returns its path.
+}  // namespace
+
 std::optional<std::string> CompileRom(const std::string& program,
                                       const std::vector<std::string>& sources,
                                       const std::string& name, const std::string& folder,
@@ -56,8 +56,6 @@ std::optional<std::string> CompileRom(const std::string& program,
         return std::nullopt;
     return rom;
 }
-
-}  // namespace
 
 std::optional<GbaFrame> ShowOnGba(const SpriteSet& set, const std::vector<ScreenPlace>& places,
                                   GbaColour backdrop, const std::string& folder,

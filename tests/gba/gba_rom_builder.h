@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,14 @@ struct MapMailbox {
     static constexpr uint32_t kY = 0x02000004;
     static constexpr uint32_t kShown = 0x02000006;
 };
+
+// Compiles the display program of the runtime folder (display.c,
+// map_display.c) with the C files of folder (names within it) into
+// folder/name.gba; returns its path, or nothing with the reason in error.
+std::optional<std::string> CompileRom(const std::string& program,
+                                      const std::vector<std::string>& sources,
+                                      const std::string& name, const std::string& folder,
+                                      std::string& error);
 
 // Writes the set's C and the map's C with the editor's writers into folder
 // and compiles them with the map display program; returns the ROM's path, or
