@@ -8,7 +8,7 @@ namespace tilvane {
 namespace {
 
 void Refuse(std::string text, std::vector<Message>& failures) {
-    failures.push_back({std::move(text), "Error", MessageIcon::Error});
+    failures.push_back(ErrorMessage(std::move(text)));
 }
 
 void CheckName(const std::string& name, CNameFault fault, const char* what, const char* option,
@@ -44,18 +44,19 @@ void TellDropped(const std::vector<DroppedCName>& dropped, bool fileName,
 
 }  // namespace
 
+std::string WithFolderSeparator(std::string directory) {
+    if (!directory.empty() && directory.back() != '/') directory.push_back('/');
+    return directory;
+}
+
 ResolvedCSettings ResolveCSettings(const CSourceSettings& fromInput,
                                    const std::vector<DroppedCName>& dropped,
                                    const ExportOptions& options, std::string_view document) {
     ResolvedCSettings resolved;
     CSourceSettings& settings = resolved.settings;
-    settings.directory = options.directory.value_or(fromInput.directory);
+    settings.directory = WithFolderSeparator(options.directory.value_or(fromInput.directory));
     settings.fileName = options.fileName.value_or(fromInput.fileName);
     settings.arrayName = options.arrayName.value_or(fromInput.arrayName);
-    // The two names are appended to the folder as they stand, as after the
-    // editor's folder chooser.
-    if (!settings.directory.empty() && settings.directory.back() != '/')
-        settings.directory.push_back('/');
 
     std::vector<Message>& failures = resolved.failures;
     const size_t before = failures.size();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,10 @@ struct ResolvedCSettings {
     CSourceSettings settings;
     std::vector<Message> failures;
 };
+
+// The folder with a '/' at its end when not empty, so that a file name can be
+// appended as it stands, as after the editor's folder chooser.
+std::string WithFolderSeparator(std::string directory);
 
 // The settings given on the command line over those of the input, the
 // directory ending with '/' when not empty. An empty name, one of more than 16

@@ -38,10 +38,6 @@ InputKind KindOfFile(const std::string& path) {
     return InputKind::Unknown;
 }
 
-Message Error(std::string text) {
-    return {std::move(text), "Error", MessageIcon::Error};
-}
-
 ExportInput Refused(Message failure) {
     ExportInput input;
     input.failures.push_back(std::move(failure));
@@ -50,7 +46,7 @@ ExportInput Refused(Message failure) {
 
 ExportInput ReadSetFile(const ExportOptions& options) {
     if (options.HasBitmapOptions()) {
-        return Refused(Error(
+        return Refused(ErrorMessage(
             "--size, --multiple, --colours, --into-palette and --no-palette are for a bitmap; "
             "the input is a sprite set file"));
     }
@@ -85,7 +81,8 @@ ExportInput ExportInputOfBitmap(DecodedBitmap bitmap, const std::string& baseNam
     const bool sixteen = options.colours ? *options.colours == 16 : bitmap.PaletteCount() == 16;
     if (!ColourCountFitsMode(bitmap, sixteen)) return Refused(ModeMismatchMessage());
     if (!sixteen && options.intoPalette)
-        return Refused(Error("--into-palette is for 16-colour sprites; the set has 256 colours"));
+        return Refused(
+            ErrorMessage("--into-palette is for 16-colour sprites; the set has 256 colours"));
 
     ImportSettings settings;
     settings.importMultiple = options.multiple;
@@ -97,8 +94,8 @@ ExportInput ExportInputOfBitmap(DecodedBitmap bitmap, const std::string& baseNam
     settings.intoPalette = options.intoPalette.value_or(0);
 
     if (ImportGridFor(bitmap, settings).Count() <= 0) {
-        return Refused(Error("The bitmap is smaller than one " + std::string(shape.label) +
-                             " sprite and gives none; a sprite set needs at least one"));
+        return Refused(ErrorMessage("The bitmap is smaller than one " + std::string(shape.label) +
+                                    " sprite and gives none; a sprite set needs at least one"));
     }
     ExportInput input;
     input.cSource = {"", baseName, baseName};
@@ -125,7 +122,7 @@ SpriteSet ImportedSpriteSet(const IndexedBitmap& bitmap, const ImportSettings& s
 ExportInput ReadExportInput(const ExportOptions& options) {
     switch (KindOfFile(options.input)) {
         case InputKind::CannotOpen:
-            return Refused(Error("Failed to open file"));
+            return Refused(ErrorMessage("Failed to open file"));
         case InputKind::SpriteSetFile:
             return ReadSetFile(options);
         case InputKind::Bitmap:
@@ -134,7 +131,8 @@ ExportInput ReadExportInput(const ExportOptions& options) {
             break;
     }
     ExportInput input;
-    input.failures = {Error("Not a Tilvane Sprite File!"), Error("Not a Windows/OS2 Bitmap")};
+    input.failures = {ErrorMessage("Not a Tilvane Sprite File!"),
+                      ErrorMessage("Not a Windows/OS2 Bitmap")};
     return input;
 }
 

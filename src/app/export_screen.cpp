@@ -30,10 +30,6 @@ constexpr int kSide = ScreenTiles::kSide;
 // The map's C goes beside the set's under these names.
 constexpr std::string_view kMapSuffix = "_map";
 
-Message Error(std::string text) {
-    return {std::move(text), "Error", MessageIcon::Error};
-}
-
 std::string Pixels(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
@@ -42,13 +38,14 @@ std::optional<Message> PictureFault(const IndexedBitmap& picture, int sizeIndex)
     const int width = picture.BitmapWidth();
     const int height = picture.BitmapHeight();
     if (width < kSide || height < kSide || width % kSide != 0 || height % kSide != 0) {
-        return Error("The picture is " + Pixels(width, height) +
-                     "; it is cut into 8x8 tiles, so its width and height must be multiples of 8");
+        return ErrorMessage(
+            "The picture is " + Pixels(width, height) +
+            "; it is cut into 8x8 tiles, so its width and height must be multiples of 8");
     }
     const MapSize size = MapSizeTable::SizeOf(false, sizeIndex);
     if (width > size.width * kSide || height > size.height * kSide) {
-        return Error("The picture is " + Pixels(width, height) + ", larger than the " +
-                     MapSizeTable::Label(false, sizeIndex) + " map");
+        return ErrorMessage("The picture is " + Pixels(width, height) + ", larger than the " +
+                            MapSizeTable::Label(false, sizeIndex) + " map");
     }
     return std::nullopt;
 }
@@ -59,14 +56,15 @@ std::optional<Message> TileCountFault(const ScreenTiles& screen, TileReduce redu
     const std::string limit =
         "; a text map can address at most " + std::to_string(kTextMapEntryTiles);
     if (reduce == TileReduce::None) {
-        return Error("The picture needs " + std::to_string(count) + " tiles, one for each of its " +
-                     std::to_string(screen.cells.size()) + " cells and the blank tile 0" + limit +
-                     " (--reduce tiles keeps equal tiles once)");
+        return ErrorMessage("The picture needs " + std::to_string(count) +
+                            " tiles, one for each of its " + std::to_string(screen.cells.size()) +
+                            " cells and the blank tile 0" + limit +
+                            " (--reduce tiles keeps equal tiles once)");
     }
     std::string text = "The picture has " + std::to_string(count) +
                        " different tiles, the blank tile 0 included" + limit;
     if (reduce == TileReduce::Tiles) text += " (--reduce flips keeps mirrored tiles once)";
-    return Error(std::move(text));
+    return ErrorMessage(std::move(text));
 }
 
 // The set's names from -f and -a (the array name defaulting to the file
@@ -85,21 +83,18 @@ void ResolveScreenNames(const ExportOptions& options, ScreenDocuments& documents
     documents.setC = std::move(set.settings);
 
     CSourceSettings map = documents.setC;
-    if (!options.directory) {
-        ExportOptions mapFolder;
-        mapFolder.directory = DirectoryOfPath(options.saveMapPath);
-        map.directory = ResolveCSettings(map, {}, mapFolder).settings.directory;
-    }
+    if (!options.directory)
+        map.directory = WithFolderSeparator(DirectoryOfPath(options.saveMapPath));
     map.fileName += kMapSuffix;
     map.arrayName += kMapSuffix;
     const auto room = [&](const std::string& given, const std::string& made, const char* what,
                           const char* option) {
         if (CNameLength(made) <= kMaxCNameLength) return;
-        documents.failures.push_back(Error(std::string("The ") + what + " \"" + given +
-                                           "\" leaves no room for \"_map\" in the " + what +
-                                           " of the map's C (at most " +
-                                           std::to_string(kMaxCNameLength - kMapSuffix.size()) +
-                                           " characters); give a shorter one with " + option));
+        documents.failures.push_back(ErrorMessage(
+            std::string("The ") + what + " \"" + given + "\" leaves no room for \"_map\" in the " +
+            what + " of the map's C (at most " +
+            std::to_string(kMaxCNameLength - kMapSuffix.size()) +
+            " characters); give a shorter one with " + option));
     };
     room(documents.setC.fileName, map.fileName, "file name", "--file");
     room(documents.setC.arrayName, map.arrayName, "array name", "--array");
@@ -139,10 +134,7 @@ MapFileContents TextMapOf(const ScreenTiles& screen, int sizeIndex) {
 std::vector<uint16_t> MapCDataOf(const MapFileContents& map, std::span<const Sprite> tiles,
                                  bool sixteen) {
     MapEditBuffer engine;
-    engine.ResizeMap(map.width, map.height, false);
-    for (int y = 0; y < map.height; ++y)
-        for (int x = 0; x < map.width; ++x)
-            engine.SetEntry(x, y, map.entries[static_cast<size_t>(x + y * map.width)]);
+    engine.ReplaceMap(map.width, map.height, map.entries);
     engine.SetTileCount(static_cast<int>(tiles.size()));
     const MapCLayout layout{false, map.sizeIndex, map.width, map.height, sixteen};
     // The tile count was checked, so every entry fits.
@@ -171,11 +163,12 @@ std::optional<Message> SameFileFault(const std::string& input, const std::vector
     for (size_t i = 0; i < outputs.size(); ++i) {
         const std::filesystem::path target = Identity(outputs[i].path);
         if (target == picture)
-            return Error(outputs[i].path + " is the picture itself; it would be overwritten");
+            return ErrorMessage(outputs[i].path +
+                                " is the picture itself; it would be overwritten");
         for (size_t j = 0; j < i; ++j) {
             if (Identity(outputs[j].path) == target) {
-                return Error(outputs[j].path + " and " + outputs[i].path +
-                             " are the same file; give each output a file of its own");
+                return ErrorMessage(outputs[j].path + " and " + outputs[i].path +
+                                    " are the same file; give each output a file of its own");
             }
         }
     }
@@ -193,7 +186,7 @@ ScreenDocuments MakeScreenDocuments(const DecodedBitmap& picture, const ExportOp
     }
     if (!sixteen && options.intoPalette) {
         documents.failures.push_back(
-            Error("--into-palette is for 16-colour tiles; the set has 256 colours"));
+            ErrorMessage("--into-palette is for 16-colour tiles; the set has 256 colours"));
         return documents;
     }
     if (auto fault = PictureFault(picture, options.mapSizeIndex)) {
@@ -272,7 +265,7 @@ int RunScreenExport(const ExportOptions& options, std::ostream& out, std::ostrea
         std::string text = output.what != nullptr ? output.what : "Failed to open file";
         if (file->OpenFailure() == WriteOutcome::NotPlainFile)
             text.append("\n").append(kNotPlainFileNote);
-        failures.push_back(Error(output.path + ": " + text));
+        failures.push_back(ErrorMessage(output.path + ": " + text));
     }
     if (!failures.empty()) {
         Report(failures, err);
@@ -286,7 +279,7 @@ int RunScreenExport(const ExportOptions& options, std::ostream& out, std::ostrea
     const std::vector<WriteOutcome> outcomes = CommitTogether(committed);
     for (size_t i = 0; i < outputs.size(); ++i) {
         if (outcomes[i] != WriteOutcome::Written) {
-            failures.push_back(Error(
+            failures.push_back(ErrorMessage(
                 outputs[i].path + ": Failed to write file; any file already there is unchanged"));
             continue;
         }

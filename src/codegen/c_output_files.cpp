@@ -86,9 +86,9 @@ CFileOutcomes WriteCFiles(const CSourceSettings& settings, const CTextWriter& he
 std::vector<Message> CFileFailureMessages(const CFileOutcomes& outcomes) {
     std::vector<Message> messages;
     if (outcomes.header != WriteOutcome::Written)
-        messages.push_back({FailureText(outcomes.header, true), "Error", MessageIcon::Error});
+        messages.push_back(ErrorMessage(FailureText(outcomes.header, true)));
     if (outcomes.source != WriteOutcome::Written)
-        messages.push_back({FailureText(outcomes.source, false), "Error", MessageIcon::Error});
+        messages.push_back(ErrorMessage(FailureText(outcomes.source, false)));
     return messages;
 }
 

@@ -52,12 +52,11 @@ MapCData TextValues(const MapEditBuffer& engine, const MapCLayout& layout,
                         // It would run into the flip and bank bits: another
                         // tile, mirrored, in another palette on the GBA.
                         data.values.clear();
-                        data.refusal = Message{
-                            "Tile " + std::to_string(int64_t{entry.tile} + 1) + " at " +
-                                std::to_string(x) + "," + std::to_string(y) +
-                                " does not fit a text map entry (at most " +
-                                std::to_string(kTextMapEntryTiles) + " tiles)",
-                            "Error", MessageIcon::Error};
+                        data.refusal =
+                            ErrorMessage("Tile " + std::to_string(int64_t{entry.tile} + 1) +
+                                         " at " + std::to_string(x) + "," + std::to_string(y) +
+                                         " does not fit a text map entry (at most " +
+                                         std::to_string(kTextMapEntryTiles) + " tiles)");
                         return data;
                     }
                     uint32_t value = static_cast<uint32_t>(entry.tile);

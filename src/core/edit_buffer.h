@@ -6,6 +6,7 @@
 #include "core/copy_paste_menu.h"
 #include "core/menu_content.h"
 #include "core/message.h"
+#include "core/repaint_observer.h"
 
 namespace tilvane {
 
@@ -37,16 +38,7 @@ struct CutBuffer {
     bool hasCut = false;
 };
 
-// What the edit buffer asks of the view that shows it.
-class EditBufferObserver {
-public:
-    virtual ~EditBufferObserver() = default;
-    // Only cell colours changed; the grid on screen stays.
-    virtual void RepaintCells() = 0;
-    // The size may have changed: resize and repaint everything, grid included.
-    virtual void RepaintAll() = 0;
-    virtual void ShowMessage(const Message& message) = 0;
-};
+using EditBufferObserver = RepaintObserver;
 
 // The one sprite image open for editing, with its palette, colours, single
 // undo copy, preview overlay, drawing tools and Copy/Paste state.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 namespace tilvane {
 
@@ -15,5 +16,10 @@ struct Message {
 
     friend bool operator==(const Message&, const Message&) = default;
 };
+
+// A failure, as every failure is shown: titled "Error", with the error icon.
+inline Message ErrorMessage(std::string text) {
+    return {std::move(text), "Error", MessageIcon::Error};
+}
 
 }  // namespace tilvane

@@ -6,8 +6,6 @@
 #include <optional>
 #include <utility>
 
-#include "formats/read_whole_file.h"
-
 namespace tilvane {
 
 namespace {
@@ -21,9 +19,6 @@ Message Failure(const char* text, const char* title) {
     return {text, title, MessageIcon::Error};
 }
 
-Message CannotOpen() {
-    return Failure("Couldn't open file", "Error");
-}
 Message NotABitmap() {
     return Failure("Not a Windows/OS2 Bitmap", "Error");
 }
@@ -162,29 +157,12 @@ std::optional<Message> Decode(std::span<const uint8_t> bytes, DecodedBitmap& out
 
 }  // namespace
 
-BmpReadResult BmpReader::Read(const std::string& path) {
-    fileName.clear();
-    const FileBytes file = ReadWholeFile(path, kMaxFileBytes);
-    if (file.status == FileReadStatus::TooLarge) return {false, TooLarge()};
-    if (file.status != FileReadStatus::Read) return {false, CannotOpen()};
-    const auto* data = reinterpret_cast<const uint8_t*>(file.bytes.data());
-    return ReadBytes({data, file.bytes.size()}, path);
-}
-
 BmpReadResult BmpReader::ReadBytes(std::span<const uint8_t> bytes, const std::string& name) {
-    fileName.clear();
+    Begin();
     DecodedBitmap decoded;
     if (auto failure = Decode(bytes, decoded)) return {false, std::move(*failure)};
-    bitmap = std::move(decoded);
-    fileName = name;
+    Accept(std::move(decoded), name);
     return {true, {}};
-}
-
-DecodedBitmap BmpReader::TakeBitmap() {
-    fileName.clear();
-    DecodedBitmap taken = std::move(bitmap);
-    bitmap = DecodedBitmap();
-    return taken;
 }
 
 }  // namespace tilvane

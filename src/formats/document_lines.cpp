@@ -54,6 +54,17 @@ std::optional<std::string> ReadCSourceLines(ByteReader& reader, CSourceSettings&
     return std::nullopt;
 }
 
+DocumentHeader ReadDocumentHeader(ByteReader& reader, std::string_view magic) {
+    DocumentHeader header;
+    if (reader.ReadLine(kHeaderLineChars).text != magic) return header;
+    header.isDocument = true;
+    header.formatVersion = reader.ReadLine(kHeaderLineChars).text;
+    TextLine programVersion = reader.ReadLine(kHeaderLineChars);
+    header.cutShort = !programVersion.endedWithLineFeed && reader.Remaining() == 0;
+    header.programVersion = std::move(programVersion.text);
+    return header;
+}
+
 std::string NewerVersionText(std::string_view programVersion) {
     return "Cannot load this file.\nYou need at least version " + std::string(programVersion) +
            "\nof this software";

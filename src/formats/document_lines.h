@@ -34,6 +34,17 @@ void AppendCSourceLines(std::string& out, const CSourceSettings& cSource);
 std::optional<std::string> ReadCSourceLines(ByteReader& reader, CSourceSettings& cSource,
                                             const std::string& endsText);
 
+// The three lines both document files begin with.
+struct DocumentHeader {
+    bool isDocument = false;  // the first line is the magic line
+    // The file ends inside the version lines, so no version can be told.
+    bool cutShort = false;
+    std::string formatVersion;
+    std::string programVersion;  // which the refusal of a newer format quotes
+};
+// Reads the magic line and, when it is magic, the two version lines.
+DocumentHeader ReadDocumentHeader(ByteReader& reader, std::string_view magic);
+
 // The refusal of a file whose format is newer than this program's, quoting
 // the program version line of the file.
 std::string NewerVersionText(std::string_view programVersion);

@@ -4,7 +4,6 @@
 
 #include "formats/bmp_reader.h"
 #include "formats/png_reader.h"
-#include "formats/read_whole_file.h"
 
 namespace tilvane {
 
@@ -40,11 +39,8 @@ IndexedImageKind IndexedImageKindOf(std::string_view firstBytes) {
 }
 
 IndexedImage ReadIndexedImage(const std::string& path) {
-    const FileBytes file = ReadWholeFile(path, BmpReader::kMaxFileBytes);
-    if (file.status == FileReadStatus::TooLarge)
-        return Refused({"The bitmap is too large to import", "Error", MessageIcon::Error});
-    if (file.status != FileReadStatus::Read)
-        return Refused({"Couldn't open file", "Error", MessageIcon::Error});
+    const ImageFileBytes file = ReadImageFile(path);
+    if (!file.read) return Refused(file.failure);
     const auto* data = reinterpret_cast<const uint8_t*>(file.bytes.data());
     return ReadIndexedImageBytes({data, file.bytes.size()}, path);
 }

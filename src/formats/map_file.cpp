@@ -109,18 +109,14 @@ MapReadResult ReadMapFile(std::string_view bytes, int tileCount, bool is16Colour
     if (bytes.size() > kMaxMapFileBytes)
         return Damaged("it is larger than " + std::to_string(kMaxMapFileBytes >> 20) + " MB");
     ByteReader reader(bytes);
-    if (reader.ReadLine(kHeaderLineChars).text != kMapMagic)
-        return Refused(MapReadStatus::NotMapFile);
-    const std::string version = reader.ReadLine(kHeaderLineChars).text;
-    TextLine programVersion = reader.ReadLine(kHeaderLineChars);
-    // No version can be told from a file cut inside these lines.
-    if (!programVersion.endedWithLineFeed && reader.Remaining() == 0)
-        return Damaged("it ends inside its version lines");
+    DocumentHeader header = ReadDocumentHeader(reader, kMapMagic);
+    if (!header.isDocument) return Refused(MapReadStatus::NotMapFile);
+    if (header.cutShort) return Damaged("it ends inside its version lines");
     int formatVersion = 0;
-    if (version == kMapFormatVersion) formatVersion = 2;
-    if (version == kMapFormatVersion1) formatVersion = 1;
+    if (header.formatVersion == kMapFormatVersion) formatVersion = 2;
+    if (header.formatVersion == kMapFormatVersion1) formatVersion = 1;
     if (formatVersion == 0)
-        return Refused(MapReadStatus::NewerVersion, std::move(programVersion.text));
+        return Refused(MapReadStatus::NewerVersion, std::move(header.programVersion));
 
     MapReadResult result;
     result.formatVersion = formatVersion;

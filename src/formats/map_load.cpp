@@ -10,10 +10,6 @@ namespace tilvane {
 
 namespace {
 
-Message ErrorMessage(std::string text) {
-    return {std::move(text), "Error", MessageIcon::Error};
-}
-
 std::string DamagedText(const std::string& reason) {
     return "This map file is damaged (" + reason +
            ").\nIt cannot be loaded; the map has not been changed.";
@@ -71,14 +67,9 @@ MapLoadOutcome LoadMap(const std::string& path, bool is16Colour, MapEditBuffer& 
     document.mapHeight = contents.height;
     document.cSource = std::move(contents.cSource);
 
-    engine.ResizeMap(contents.width, contents.height, false);
-    for (int y = 0; y < contents.height; ++y)
-        for (int x = 0; x < contents.width; ++x)
-            engine.SetEntry(x, y, contents.entries[static_cast<size_t>(x + y * contents.width)]);
-    // The window's refresh takes the undo copy of the loaded map by its own
-    // resize; taking it here too means no Undo can ever bring back the blank
-    // map the entries were read into.
-    engine.ResizeMap(contents.width, contents.height, true);
+    // The undo copy is the loaded map too, so no Undo brings back the map
+    // from before the load, even before the window's refresh.
+    engine.ReplaceMap(contents.width, contents.height, contents.entries);
 
     if (contents.keyMappings) {
         document.keyMappings = std::move(*contents.keyMappings);

@@ -6,14 +6,6 @@
 
 namespace tilvane {
 
-namespace {
-
-Message ErrorMessage(std::string text) {
-    return {std::move(text), "Error", MessageIcon::Error};
-}
-
-}  // namespace
-
 std::optional<Message> SaveMap(const std::string& path, const MapEditBuffer& engine,
                                MapDocument& document, const TempStreamOpener& open) {
     document.mapFilePath = path;

@@ -7,9 +7,6 @@
 #include <cstring>
 #include <utility>
 
-#include "formats/bmp_reader.h"
-#include "formats/read_whole_file.h"
-
 namespace tilvane {
 
 namespace {
@@ -21,9 +18,6 @@ Message Failure(std::string text, const char* title) {
     return {std::move(text), title, MessageIcon::Error};
 }
 
-Message CannotOpen() {
-    return Failure("Couldn't open file", "Error");
-}
 Message NotAPng() {
     return Failure("Not a PNG image", "Error");
 }
@@ -138,17 +132,8 @@ class PngHandles {
 
 }  // namespace
 
-PngReadResult PngReader::Read(const std::string& path) {
-    fileName.clear();
-    const FileBytes file = ReadWholeFile(path, BmpReader::kMaxFileBytes);
-    if (file.status == FileReadStatus::TooLarge) return {false, TooLarge()};
-    if (file.status != FileReadStatus::Read) return {false, CannotOpen()};
-    const auto* data = reinterpret_cast<const uint8_t*>(file.bytes.data());
-    return ReadBytes({data, file.bytes.size()}, path);
-}
-
 PngReadResult PngReader::ReadBytes(std::span<const uint8_t> bytes, const std::string& name) {
-    fileName.clear();
+    Begin();
     if (bytes.size() < kSignatureSize || png_sig_cmp(bytes.data(), 0, kSignatureSize) != 0)
         return {false, NotAPng()};
 
@@ -162,8 +147,7 @@ PngReadResult PngReader::ReadBytes(std::span<const uint8_t> bytes, const std::st
 
     const long long width = decode.width;
     const long long height = decode.height;
-    if (width > BmpReader::kMaxSide || height > BmpReader::kMaxSide ||
-        width * height > BmpReader::kMaxPixels)
+    if (width > kMaxSide || height > kMaxSide || width * height > kMaxPixels)
         return {false, TooLarge()};
 
     // Deflate makes at most 1032 bytes of each byte it reads: a file too short to hold its
@@ -189,18 +173,14 @@ PngReadResult PngReader::ReadBytes(std::span<const uint8_t> bytes, const std::st
     decoded.width = static_cast<int>(width);
     decoded.height = static_cast<int>(height);
     decoded.pixels = std::move(pixels);
-    bitmap = std::move(decoded);
+    Accept(std::move(decoded), name);
     storedBitDepth = decode.bitDepth;
-    fileName = name;
     return {true, {}};
 }
 
 DecodedBitmap PngReader::TakeBitmap() {
-    fileName.clear();
     storedBitDepth = 0;
-    DecodedBitmap taken = std::move(bitmap);
-    bitmap = DecodedBitmap();
-    return taken;
+    return DecodedImageReader::TakeBitmap();
 }
 
 }  // namespace tilvane

@@ -104,16 +104,15 @@ void WriteSpriteSetFile(std::ostream& out, const SpriteSet& set, const CSourceSe
 
 SpriteSetHeader ReadSpriteSetHeader(ByteReader& reader) {
     SpriteSetHeader header;
-    if (reader.ReadLine(kHeaderLineChars).text != kSpriteSetMagic) return header;
-    const std::string formatVersion = reader.ReadLine(kHeaderLineChars).text;
-    TextLine programVersion = reader.ReadLine(kHeaderLineChars);
-    if (!programVersion.endedWithLineFeed && reader.Remaining() == 0) {
+    DocumentHeader lines = ReadDocumentHeader(reader, kSpriteSetMagic);
+    if (!lines.isDocument) return header;
+    if (lines.cutShort) {
         header.verdict = HeaderVerdict::CutShort;
         return header;
     }
-    header.programVersion = std::move(programVersion.text);
-    header.verdict = formatVersion == kSpriteSetFormatVersion ? HeaderVerdict::Accepted
-                                                              : HeaderVerdict::NewerVersion;
+    header.programVersion = std::move(lines.programVersion);
+    header.verdict = lines.formatVersion == kSpriteSetFormatVersion ? HeaderVerdict::Accepted
+                                                                    : HeaderVerdict::NewerVersion;
     return header;
 }
 

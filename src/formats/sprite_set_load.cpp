@@ -10,7 +10,7 @@ namespace tilvane {
 namespace {
 
 SpriteSetLoad Refused(std::string text) {
-    return {std::nullopt, {std::move(text), "Error", MessageIcon::Error}};
+    return {std::nullopt, ErrorMessage(std::move(text))};
 }
 
 std::string DamagedText(const std::string& reason) {

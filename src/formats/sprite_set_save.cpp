@@ -6,14 +6,6 @@
 
 namespace tilvane {
 
-namespace {
-
-Message ErrorMessage(std::string text) {
-    return {std::move(text), "Error", MessageIcon::Error};
-}
-
-}  // namespace
-
 std::optional<Message> SpriteSetSave::Open(const std::string& path, const SpriteSet& set,
                                            const TempStreamOpener& open) {
     // A file the loader would refuse is no save at all.

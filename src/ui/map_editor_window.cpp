@@ -210,7 +210,7 @@ void MapEditorWindow::NudgePosition(int dx, int dy) {
 }
 
 void MapEditorWindow::ResetPosition() {
-    positionView->Nudge(-positionView->ViewX(), -positionView->ViewY());
+    positionView->MoveView(0, 0);
 }
 
 void MapEditorWindow::SetTypingKeys(bool on) {

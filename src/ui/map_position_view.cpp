@@ -29,6 +29,10 @@ void MapPositionView::Nudge(int dx, int dy) {
     model.Nudge(dx, dy);
 }
 
+void MapPositionView::MoveView(int x, int y) {
+    model.MoveView(x, y);
+}
+
 void MapPositionView::Report(int x, int y) {
     update();
     if (!notifyTarget || !notifyHandler) return;

@@ -24,6 +24,8 @@ class MapPositionView : public QWidget {
     // its top-left corner, and repaints.
     void SetGeometry(int mapWidth, int mapHeight, int visibleWidth, int visibleHeight);
     void Nudge(int dx, int dy);
+    // The visible part's top-left cell becomes (x, y), clamped; reported as every move is.
+    void MoveView(int x, int y);
     int ViewX() const { return model.viewX; }
     int ViewY() const { return model.viewY; }
     const MapPositionModel& Model() const { return model; }

@@ -34,6 +34,21 @@ void MapEditBuffer::ResizeMap(int width, int height, bool keep) {
     NotifyAll();
 }
 
+void MapEditBuffer::ReplaceMap(int width, int height, const std::vector<MapEntry>& entries) {
+    map.Resize(width, height, false);
+    overlay.assign(map.Entries().size(), kEmptyOverlay);
+    ResetAnchor();
+    for (int y = 0; y < map.Height(); ++y) {
+        for (int x = 0; x < map.Width(); ++x) {
+            const size_t i =
+                static_cast<size_t>(x) + static_cast<size_t>(y) * static_cast<size_t>(map.Width());
+            if (i < entries.size()) map.SetEntry(x, y, entries[i]);
+        }
+    }
+    map.SaveUndo();
+    NotifyAll();
+}
+
 void MapEditBuffer::SetRotateScale(bool on) {
     map.SetRotateScale(on);
     if (on) SetPenFlips(false, false);

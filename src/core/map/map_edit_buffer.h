@@ -8,6 +8,7 @@
 #include "core/map/tile_map.h"
 #include "core/menu_content.h"
 #include "core/message.h"
+#include "core/repaint_observer.h"
 
 namespace tilvane {
 
@@ -70,16 +71,7 @@ enum MapMenuCommand : int {
     kMenuClearHorizontalFlip = 10015,
 };
 
-// What the map engine asks of the canvas that shows it.
-class MapEditBufferObserver {
-public:
-    virtual ~MapEditBufferObserver() = default;
-    // Redraw the visible cells whose shown entry changed.
-    virtual void RepaintCells() = 0;
-    // The map's size may have changed: resize and redraw every cell.
-    virtual void RepaintAll() = 0;
-    virtual void ShowMessage(const Message& message) = 0;
-};
+using MapEditBufferObserver = RepaintObserver;
 
 // The map editor's drawing engine: the one tile map with the pen, the tools,
 // the preview overlay that shapes, selections, pastes and typed text are
@@ -114,8 +106,13 @@ public:
     void ClearToPen();
     void UndoMap();
     // Stores an entry straight into the map, with no undo copy and no
-    // repaint, as a map file is read in.
+    // repaint.
     void SetEntry(int x, int y, const MapEntry& entry) { map.SetEntry(x, y, entry); }
+    // The map becomes width x height with these entries (row by row), as a
+    // map file is read in: the undo copy is the new map, so no Undo brings
+    // back anything from before; a pending shape is dropped and the canvas
+    // repaints fully.
+    void ReplaceMap(int width, int height, const std::vector<MapEntry>& entries);
     void RepaintAll() { NotifyAll(); }
 
     // Pointer input from the canvas, in map cells (which may lie outside the

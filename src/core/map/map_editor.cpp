@@ -25,7 +25,9 @@ bool IsTypedIntoMap(int code) {
 }  // namespace
 
 int NullMapEditorView::CanvasVisibleCount() const {
-    return 256 / (4 << std::clamp(zoom, MapEditor::kMinZoom, MapEditor::kMaxZoom));
+    MapViewCoordinates coordinates;
+    coordinates.SetZoom(zoom);
+    return coordinates.VisibleCount();
 }
 
 MapEditor::MapEditor(MapEditorView& view) : view(&view) {}

@@ -8,6 +8,7 @@
 #include "core/map/map_document.h"
 #include "core/map/map_edit_buffer.h"
 #include "core/map/map_editor_view.h"
+#include "core/map/map_view_coordinates.h"
 #include "core/map/tile_set.h"
 #include "core/sprite.h"
 
@@ -24,8 +25,8 @@ namespace tilvane {
 // controls to them.
 class MapEditor {
   public:
-    static constexpr int kMinZoom = 0;
-    static constexpr int kMaxZoom = 4;
+    static constexpr int kMinZoom = MapViewCoordinates::kMinZoom;
+    static constexpr int kMaxZoom = MapViewCoordinates::kMaxZoom;
 
     explicit MapEditor(MapEditorView& view);
 

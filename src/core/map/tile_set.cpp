@@ -14,7 +14,7 @@ bool AllSpritesAreTiles(const SpriteSet& set) {
 }
 
 Message TileSizeMessage() {
-    return {"All sprites must be 8x8 when used for a tile map", "Error", MessageIcon::Error};
+    return ErrorMessage("All sprites must be 8x8 when used for a tile map");
 }
 
 TileSet BuildTileSet(const SpriteSet& set) {
