@@ -44,5 +44,6 @@ ensure_packages() {
 }
 
 tilvane_jobs() {
-    nproc 2>/dev/null || echo 2
+    # TILVANE_JOBS caps the parallel jobs on a shared machine.
+    echo "${TILVANE_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 }

@@ -26,29 +26,57 @@ char* PutValue(char* p, uint32_t value) {
     return p;
 }
 
-// One tile whose 8 rows start stride apart. A 16-colour row is two values of
-// four pixels, the leftmost in the lowest bits, and a pixel keeps its low
-// nibble so a stray value cannot spill into its neighbours; a 256-colour row
-// is four values of two pixels, the left one in the low byte. A tile is 16 or
-// 32 values, whole lines of 8, so its line breaks fall on fixed rows.
-char* PutTile16(char* p, const uint8_t* q, size_t stride) {
+// One tile whose 8 rows start stride apart, each value handed to emit and
+// each row end to row. A 16-colour row is two values of four pixels, the
+// leftmost in the lowest bits, and a pixel keeps its low nibble so a stray
+// value cannot spill into its neighbours; a 256-colour row is four values of
+// two pixels, the left one in the low byte.
+template <typename Emit, typename RowEnd>
+void WalkTile16(const uint8_t* q, size_t stride, Emit&& emit, RowEnd&& rowEnd) {
     for (int row = 0; row < kTileSide; ++row, q += stride) {
-        p = PutValue(p, (q[0] & 15u) | (q[1] & 15u) << 4 | (q[2] & 15u) << 8 | (q[3] & 15u) << 12);
-        p = PutValue(p, (q[4] & 15u) | (q[5] & 15u) << 4 | (q[6] & 15u) << 8 | (q[7] & 15u) << 12);
-        if (row % 4 == 3) *p++ = '\n';
+        emit((q[0] & 15u) | (q[1] & 15u) << 4 | (q[2] & 15u) << 8 | (q[3] & 15u) << 12);
+        emit((q[4] & 15u) | (q[5] & 15u) << 4 | (q[6] & 15u) << 8 | (q[7] & 15u) << 12);
+        rowEnd(row);
     }
-    return p;
 }
 
-char* PutTile256(char* p, const uint8_t* q, size_t stride) {
+template <typename Emit, typename RowEnd>
+void WalkTile256(const uint8_t* q, size_t stride, Emit&& emit, RowEnd&& rowEnd) {
     for (int row = 0; row < kTileSide; ++row, q += stride) {
-        p = PutValue(p, q[0] | static_cast<uint32_t>(q[1]) << 8);
-        p = PutValue(p, q[2] | static_cast<uint32_t>(q[3]) << 8);
-        p = PutValue(p, q[4] | static_cast<uint32_t>(q[5]) << 8);
-        p = PutValue(p, q[6] | static_cast<uint32_t>(q[7]) << 8);
-        if (row % 2 == 1) *p++ = '\n';
+        emit(q[0] | static_cast<uint32_t>(q[1]) << 8);
+        emit(q[2] | static_cast<uint32_t>(q[3]) << 8);
+        emit(q[4] | static_cast<uint32_t>(q[5]) << 8);
+        emit(q[6] | static_cast<uint32_t>(q[7]) << 8);
+        rowEnd(row);
     }
-    return p;
+}
+
+// Calls tile(pixels, stride) for each 8 x 8 tile of the sprite in the GBA's
+// order.
+template <typename Tile>
+void WalkTiles(const CSprite& sprite, Tile&& tile) {
+    const int across = (sprite.width + kTileSide - 1) / kTileSide;
+    const int down = (sprite.height + kTileSide - 1) / kTileSide;
+    for (int ty = 0; ty < down; ++ty) {
+        for (int tx = 0; tx < across; ++tx) {
+            const int left = tx * kTileSide;
+            const int top = ty * kTileSide;
+            if (left + kTileSide <= sprite.validWidth && top + kTileSide <= sprite.validHeight) {
+                tile(sprite.pixels + static_cast<size_t>(top) * sprite.stride + left,
+                     sprite.stride);
+                continue;
+            }
+            // A tile reaching past the image: what lies inside, the rest 0.
+            std::array<uint8_t, kTileSide * kTileSide> cells{};
+            const int columns = std::clamp(sprite.validWidth - left, 0, kTileSide);
+            const int rows = std::clamp(sprite.validHeight - top, 0, kTileSide);
+            for (int row = 0; row < rows && columns > 0; ++row)
+                std::memcpy(&cells[static_cast<size_t>(row * kTileSide)],
+                            sprite.pixels + static_cast<size_t>(top + row) * sprite.stride + left,
+                            static_cast<size_t>(columns));
+            tile(cells.data(), static_cast<size_t>(kTileSide));
+        }
+    }
 }
 
 }  // namespace
@@ -82,29 +110,39 @@ void AppendSpriteData(CTextBuffer& out, const Sprite& sprite) {
 void AppendSpriteData(CTextBuffer& out, const CSprite& sprite) {
     const auto values = static_cast<size_t>(SpriteValueCount(sprite));
     char* p = out.Extend(values * kValueChars + values / kValuesPerLine);
-    const int across = (sprite.width + kTileSide - 1) / kTileSide;
-    const int down = (sprite.height + kTileSide - 1) / kTileSide;
-    const auto put = sprite.sixteenColours ? PutTile16 : PutTile256;
-    for (int ty = 0; ty < down; ++ty) {
-        for (int tx = 0; tx < across; ++tx) {
-            const int left = tx * kTileSide;
-            const int top = ty * kTileSide;
-            if (left + kTileSide <= sprite.validWidth && top + kTileSide <= sprite.validHeight) {
-                p = put(p, sprite.pixels + static_cast<size_t>(top) * sprite.stride + left,
-                        sprite.stride);
-                continue;
-            }
-            // A tile reaching past the image: what lies inside, the rest 0.
-            std::array<uint8_t, kTileSide * kTileSide> tile{};
-            const int columns = std::clamp(sprite.validWidth - left, 0, kTileSide);
-            const int rows = std::clamp(sprite.validHeight - top, 0, kTileSide);
-            for (int row = 0; row < rows && columns > 0; ++row)
-                std::memcpy(&tile[static_cast<size_t>(row * kTileSide)],
-                            sprite.pixels + static_cast<size_t>(top + row) * sprite.stride + left,
-                            static_cast<size_t>(columns));
-            p = put(p, tile.data(), kTileSide);
-        }
-    }
+    // A tile is 16 or 32 values, whole lines of 8, so its line breaks fall on
+    // fixed rows.
+    const auto emit = [&p](uint32_t value) { p = PutValue(p, value); };
+    if (sprite.sixteenColours)
+        WalkTiles(sprite, [&](const uint8_t* q, size_t stride) {
+            WalkTile16(q, stride, emit, [&p](int row) {
+                if (row % 4 == 3) *p++ = '\n';
+            });
+        });
+    else
+        WalkTiles(sprite, [&](const uint8_t* q, size_t stride) {
+            WalkTile256(q, stride, emit, [&p](int row) {
+                if (row % 2 == 1) *p++ = '\n';
+            });
+        });
+}
+
+void AppendSpriteValues(std::vector<uint16_t>& out, const CSprite& sprite) {
+    out.reserve(out.size() + static_cast<size_t>(SpriteValueCount(sprite)));
+    const auto emit = [&out](uint32_t value) { out.push_back(static_cast<uint16_t>(value)); };
+    const auto noRowEnd = [](int) {};
+    if (sprite.sixteenColours)
+        WalkTiles(sprite,
+                  [&](const uint8_t* q, size_t stride) { WalkTile16(q, stride, emit, noRowEnd); });
+    else
+        WalkTiles(sprite,
+                  [&](const uint8_t* q, size_t stride) { WalkTile256(q, stride, emit, noRowEnd); });
+}
+
+std::vector<uint16_t> SpriteValues(const Sprite& sprite) {
+    std::vector<uint16_t> values;
+    AppendSpriteValues(values, CSpriteOf(sprite));
+    return values;
 }
 
 }  // namespace tilvane

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "codegen/c_sprite_source.h"
 #include "codegen/c_text_buffer.h"
@@ -23,5 +25,10 @@ std::string FormatSpriteData(const Sprite& sprite);
 // The same text, appended to out.
 void AppendSpriteData(CTextBuffer& out, const Sprite& sprite);
 void AppendSpriteData(CTextBuffer& out, const CSprite& sprite);
+
+// The same values as numbers, in the order the data array holds them: what
+// the GBA reads from its tile memory. The text above is made from the same walk.
+void AppendSpriteValues(std::vector<uint16_t>& out, const CSprite& sprite);
+std::vector<uint16_t> SpriteValues(const Sprite& sprite);
 
 }  // namespace tilvane

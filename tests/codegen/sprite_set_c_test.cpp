@@ -132,6 +132,20 @@ TEST(SpriteSetC, SixteenColourPixelsKeepTheirLowNibble) {
     EXPECT_EQ(Lines(FormatSpriteData(s))[0].substr(0, 7), "0x0027,");
 }
 
+// The numbers other outputs take (compressed data, the preview) are the values
+// of the text, for both modes and a tile past a damaged file's image.
+TEST(SpriteSetC, ValuesAreTheDataText) {
+    for (const bool sixteen : {true, false}) {
+        Sprite s = MakeSprite(16, 32, sixteen);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 16; ++x)
+                s.SetPixel(x, y, static_cast<uint8_t>((x * 7 + y * 13) & (sixteen ? 15 : 255)));
+        const auto numbers = SpriteValues(s);
+        const auto text = Values(FormatSpriteData(s));
+        EXPECT_EQ(std::vector<unsigned>(numbers.begin(), numbers.end()), text) << sixteen;
+    }
+}
+
 TEST(SpriteSetC, PaletteColoursKeepFiveBitsAComponent) {
     SpriteSet set = MakeSet(true, {MakeSprite(8, 8, true)});
     set.palette[0] = {33, 0, 63};
