@@ -76,8 +76,13 @@ CFileOutcomes WriteCFiles(const CSourceSettings& settings, const CTextWriter& he
         writer(out);
         out.Flush();
     };
-    if (headerFile.Open(CHeaderPath(settings), open)) stream(headerFile, header);
-    if (sourceFile.Open(CSourcePath(settings), open)) stream(sourceFile, source);
+    // Each is opened for its own message; neither is made when either cannot be.
+    const bool headerOpened = headerFile.Open(CHeaderPath(settings), open);
+    const bool sourceOpened = sourceFile.Open(CSourcePath(settings), open);
+    if (headerOpened && sourceOpened) {
+        stream(headerFile, header);
+        stream(sourceFile, source);
+    }
     AtomicFile* const files[] = {&headerFile, &sourceFile};
     const std::vector<WriteOutcome> outcomes = CommitTogether(files);
     return {outcomes[0], outcomes[1]};

@@ -44,10 +44,11 @@ struct CFileOutcomes {
     friend bool operator==(const CFileOutcomes&, const CFileOutcomes&) = default;
 };
 
-// Writes the header and the source whole, and only then puts both in place:
-// when either fails while being written, neither file is replaced and both
-// give WriteFailed. A file that cannot be created does not hold the other
-// back. open is passed to AtomicFile (tests put a failing stream there).
+// Writes the header and the source whole, and only then puts both in place,
+// together or not at all (CommitTogether): when either cannot be created, is
+// not written whole or cannot be renamed, neither file is replaced. The one
+// that could not be created gives its OpenFailure, the other WriteFailed.
+// open is passed to AtomicFile (tests put a failing stream there).
 CFileOutcomes WriteCFiles(const CSourceSettings& settings, std::string_view headerText,
                           std::string_view sourceText, const TempStreamOpener& open = {});
 
@@ -55,7 +56,7 @@ CFileOutcomes WriteCFiles(const CSourceSettings& settings, std::string_view head
 // it streams into the file.
 using CTextWriter = std::function<void(CTextBuffer& out)>;
 // The same with texts made while they are written: a file of any size takes
-// little memory, and a writer is not run for a file that cannot be created.
+// little memory, and no writer is run when a file cannot be created.
 CFileOutcomes WriteCFiles(const CSourceSettings& settings, const CTextWriter& header,
                           const CTextWriter& source, const TempStreamOpener& open = {});
 

@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
+#include <utility>
+
+#include "core/atomic_file_steps.h"
 
 namespace tilvane {
 
@@ -83,6 +87,46 @@ void TakeOverAttributes(int fd, const std::optional<struct stat>& existing) {
     (void)::fchmod(fd, mode);
 }
 
+RenameStep& RenameOverride() {
+    static RenameStep step;
+    return step;
+}
+
+int Rename(const std::string& from, const std::string& to, unsigned int flags) {
+    if (const RenameStep& step = RenameOverride()) return step(from, to, flags);
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags);
+}
+
+LinkStep& LinkOverride() {
+    static LinkStep step;
+    return step;
+}
+
+int Link(const std::string& existing, const std::string& name) {
+    if (const LinkStep& step = LinkOverride()) return step(existing, name);
+    return ::link(existing.c_str(), name.c_str());
+}
+
+// A name beside target that nothing holds yet is tried until one is free.
+std::string AsideCandidate(const std::string& target) {
+    static std::minstd_rand random{std::random_device{}()};
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string name = FolderOf(target);
+    name += kTempPattern.substr(0, kTempPattern.find('X'));
+    for (int i = 0; i < 6; ++i) name.push_back(kLetters[random() % (sizeof kLetters - 1)]);
+    return name;
+}
+
+// A second name for target's file, so it outlives the rename over target.
+std::optional<std::string> LinkAside(const std::string& target) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = AsideCandidate(target);
+        if (Link(target, name) == 0) return name;
+        if (errno != EEXIST) return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t put = ::write(fd, bytes.data(), bytes.size());
@@ -105,6 +149,9 @@ void AtomicFile::Discard() {
     fd = -1;
     if (!temp.empty()) std::remove(temp.c_str());
     temp.clear();
+    // An old file that could not be put back keeps its other name.
+    aside.clear();
+    placed = Placed::No;
     failed = false;
 }
 
@@ -168,9 +215,97 @@ bool AtomicFile::Finish() {
 }
 
 bool AtomicFile::PutInPlace() {
-    if (std::rename(temp.c_str(), target.c_str()) != 0) return false;
+    if (Rename(temp, target, 0) != 0) return false;
     temp.clear();
     return true;
+}
+
+bool AtomicFile::PutInPlaceKeepingOld() {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) {
+        if (errno != ENOENT) return false;
+        if (Rename(temp, target, RENAME_NOREPLACE) != 0 &&
+            (errno != EINVAL || Rename(temp, target, 0) != 0))
+            return false;
+        temp.clear();
+        placed = Placed::Created;
+        return true;
+    }
+    // Opened as a plain file; whatever has taken its place since is no
+    // file to keep aside and put back.
+    if (!S_ISREG(info.st_mode)) return false;
+
+    // In one step: the old file comes to the temporary name.
+    if (Rename(temp, target, RENAME_EXCHANGE) == 0) {
+        aside = std::move(temp);
+        temp.clear();
+        placed = Placed::Exchanged;
+        return true;
+    }
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return false;
+
+    // File systems without the exchange: a second name keeps the old file
+    // while the target always names one of the two.
+    if (std::optional<std::string> linked = LinkAside(target)) {
+        if (Rename(temp, target, 0) != 0) {
+            ::unlink(linked->c_str());
+            return false;
+        }
+        aside = std::move(*linked);
+        temp.clear();
+        placed = Placed::Linked;
+        return true;
+    }
+
+    // Nor links (FAT): the old file moves to a name made for it, leaving the
+    // target missing for as long as the second rename takes.
+    std::string reserved = FolderOf(target);
+    reserved += kTempPattern;
+    const int made = ::mkostemp(reserved.data(), O_CLOEXEC);
+    if (made < 0) return false;
+    ::close(made);
+    if (Rename(target, reserved, 0) != 0) {
+        ::unlink(reserved.c_str());
+        return false;
+    }
+    if (Rename(temp, target, 0) != 0) {
+        if (Rename(reserved, target, 0) != 0) aside = std::move(reserved);  // kept, not lost
+        return false;
+    }
+    aside = std::move(reserved);
+    temp.clear();
+    placed = Placed::MovedAside;
+    return true;
+}
+
+void AtomicFile::Keep() {
+    if (!aside.empty()) ::unlink(aside.c_str());
+    aside.clear();
+    placed = Placed::No;
+}
+
+void AtomicFile::PutBack() {
+    bool restored = false;
+    switch (placed) {
+        case Placed::No:
+            return;
+        case Placed::Created:
+            restored = ::unlink(target.c_str()) == 0;
+            break;
+        case Placed::Exchanged:
+            // The new file goes back to the name it was written under, and is removed.
+            restored = Rename(aside, target, RENAME_EXCHANGE) == 0;
+            if (restored) temp = std::move(aside);
+            break;
+        case Placed::Linked:
+        case Placed::MovedAside:
+            restored = Rename(aside, target, 0) == 0;
+            break;
+    }
+    // An old file that could not be put back stays under its other name
+    // rather than being removed.
+    if (restored) aside.clear();
+    placed = Placed::No;
 }
 
 WriteOutcome AtomicFile::Commit(std::string_view bytes) {
@@ -181,30 +316,47 @@ WriteOutcome AtomicFile::Commit(std::string_view bytes) {
 
 std::vector<WriteOutcome> CommitTogether(std::span<AtomicFile* const> files) {
     std::vector<WriteOutcome> outcomes;
+    std::vector<bool> opened;
     bool allWritten = true;
     for (AtomicFile* file : files) {
+        opened.push_back(file->IsOpen());
         if (!file->IsOpen()) {
             outcomes.push_back(file->OpenFailure());
+            allWritten = false;
             continue;
         }
         const bool written = file->Finish();
         allWritten = allWritten && written;
         outcomes.push_back(written ? WriteOutcome::Written : WriteOutcome::WriteFailed);
     }
-
-    // Renames one after another once everything is on disk; the first that
-    // fails keeps itself and the rest from replacing their targets.
-    bool renaming = allWritten;
-    for (size_t i = 0; i < files.size(); ++i) {
-        AtomicFile& file = *files[i];
-        if (file.temp.empty()) continue;
-        renaming = renaming && file.PutInPlace();
-        if (!renaming) {
-            file.Discard();
+    const auto replaceNone = [&] {
+        for (size_t i = 0; i < files.size(); ++i) {
+            if (!opened[i]) continue;
+            files[i]->Discard();
             outcomes[i] = WriteOutcome::WriteFailed;
         }
+        return outcomes;
+    };
+    // Everything is on disk before any target changes, and a file that could
+    // not be made or written keeps the others from replacing theirs.
+    if (!allWritten) return replaceNone();
+
+    if (files.size() == 1) return files[0]->PutInPlace() ? outcomes : replaceNone();
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (files[i]->PutInPlaceKeepingOld()) continue;
+        for (size_t j = i; j-- > 0;) files[j]->PutBack();
+        return replaceNone();
     }
+    for (AtomicFile* file : files) file->Keep();
     return outcomes;
+}
+
+void SetRenameStepForTesting(RenameStep step) {
+    RenameOverride() = std::move(step);
+}
+
+void SetLinkStepForTesting(LinkStep step) {
+    LinkOverride() = std::move(step);
 }
 
 WriteOutcome WriteFileAtomically(const std::string& path, std::string_view bytes,

@@ -63,23 +63,37 @@ class AtomicFile {
   private:
     friend std::vector<WriteOutcome> CommitTogether(std::span<AtomicFile* const> files);
 
+    // How a file committed with others took its target's place, so that the
+    // old file can be put back when a later one fails.
+    enum class Placed { No, Created, Exchanged, Linked, MovedAside };
+
     // Flushes and syncs the temporary file and closes it; false on any failure.
     bool Finish();
     bool PutInPlace();
+    // The same keeping the old file aside until Keep or PutBack.
+    bool PutInPlaceKeepingOld();
+    // Drops the old file once the whole group is in place.
+    void Keep();
+    // Gives the target back its old file (or none, when there was none).
+    void PutBack();
     void Discard();
 
     std::string target;
     std::string temp;
+    std::string aside;  // where the old file waits while the group is put in place
+    Placed placed = Placed::No;
     int fd = -1;
     std::unique_ptr<std::ostream> out;  // only with a TempStreamOpener
     bool failed = false;
     WriteOutcome openFailure = WriteOutcome::CannotCreate;
 };
 
-// Puts several files written as one in place: only when every opened file was
-// written whole are they renamed over their targets, in order; otherwise none
-// is, and each opened one gives WriteFailed. A file whose Open failed keeps its
-// OpenFailure and does not hold the others back. One outcome per file, in order.
+// Puts several files written as one in place, together or not at all: only
+// when every file was opened and written whole are they renamed over their
+// targets, in order, each old file kept aside until the last rename has
+// succeeded; when one fails, those already renamed get their old files back.
+// Otherwise none is replaced: a file whose Open failed keeps its OpenFailure,
+// every other gives WriteFailed. One outcome per file, in order.
 std::vector<WriteOutcome> CommitTogether(std::span<AtomicFile* const> files);
 
 // Writes bytes to path through a temporary file in the target's folder,

@@ -252,10 +252,12 @@ TEST(MapC, FilesThatCannotBeWrittenAreReportedHeaderFirst) {
     const auto settings = Settings(dir.Path().string() + "/", "level", "bg");
     const Message header{"Failed to create header file", "Error", MessageIcon::Error};
     const Message source{"Failed to create source file", "Error", MessageIcon::Error};
+    // A header that cannot be created keeps the source from being replaced.
     EXPECT_EQ(MapCMessages(WriteMapC(settings, level.engine, level.layout, level.sprites,
                                      FailFor(".h", -1))),
-              std::vector<Message>{header});
-    EXPECT_EQ(ReadFileBytes(dir.File("level.c")), ReadFileBytes(kFixtures + "level.c"));
+              (std::vector<Message>{header,
+                                    {"Failed to write source file", "Error", MessageIcon::Error}}));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("level.c")));
 
     // Header and source are put in place together or not at all.
     WriteFileBytes(dir.File("level.h"), "previous header");

@@ -278,18 +278,26 @@ TempStreamOpener FailFor(const std::string& extension, std::streamsize limit) {
         };
 }
 
-TEST(SpriteSetC, HeaderThatCannotBeCreatedGivesNoNoticeAndTheSourceIsWritten) {
+TEST(SpriteSetC, HeaderThatCannotBeCreatedGivesNoNoticeAndNeitherIsReplaced) {
     TempDir dir;
     const auto settings = Settings(dir.Path().string() + "/", "ships", "ship");
-    const SpriteSetCResult result = WriteSpriteSetC(MakeShipsSet(), settings, FailFor(".h", -1));
+    SpriteSetCResult result = WriteSpriteSetC(MakeShipsSet(), settings, FailFor(".h", -1));
     EXPECT_FALSE(result.HeaderWritten());
-    EXPECT_TRUE(result.SourceWritten());
+    EXPECT_FALSE(result.SourceWritten());
     EXPECT_FALSE(result.namesChanged);
     EXPECT_FALSE(std::filesystem::exists(dir.File("ships.h")));
-    EXPECT_EQ(ReadFileBytes(dir.File("ships.c")), ReadFileBytes(kFixtures + "ships.c"));
-    EXPECT_EQ(
-        SpriteSetCMessages(result),
-        (std::vector<Message>{{"Failed to create header file", "Error", MessageIcon::Error}}));
+    EXPECT_FALSE(std::filesystem::exists(dir.File("ships.c")));
+    const std::vector<Message> messages{
+        {"Failed to create header file", "Error", MessageIcon::Error},
+        {"Failed to write source file", "Error", MessageIcon::Error}};
+    EXPECT_EQ(SpriteSetCMessages(result), messages);
+
+    WriteFileBytes(dir.File("ships.c"), "previous source");
+    result = WriteSpriteSetC(MakeShipsSet(), settings, FailFor(".h", -1));
+    EXPECT_EQ(ReadFileBytes(dir.File("ships.c")), "previous source");
+    EXPECT_EQ(SpriteSetCMessages(result), messages);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1)
+        << "no temporary file is left";
 }
 
 // A new header beside an old source would still compile and read past the
@@ -317,17 +325,19 @@ TEST(SpriteSetC, WriteFailingMidwayInEitherFileKeepsBothOldFiles) {
     }
 }
 
-TEST(SpriteSetC, PipeUnderTheHeaderNameIsLeftAloneAndTheSourceWritten) {
+TEST(SpriteSetC, PipeUnderTheHeaderNameIsLeftAloneAndTheSourceNotReplaced) {
     TempDir dir;
     ASSERT_EQ(::mkfifo(dir.File("ships.h").c_str(), 0600), 0);
+    WriteFileBytes(dir.File("ships.c"), "previous source");
     const SpriteSetCResult result =
         WriteSpriteSetC(MakeShipsSet(), Settings(dir.Path().string() + "/", "ships", "ship"));
     EXPECT_TRUE(std::filesystem::is_fifo(dir.File("ships.h")));
-    EXPECT_EQ(ReadFileBytes(dir.File("ships.c")), ReadFileBytes(kFixtures + "ships.c"));
+    EXPECT_EQ(ReadFileBytes(dir.File("ships.c")), "previous source");
     EXPECT_EQ(SpriteSetCMessages(result),
               (std::vector<Message>{{"Failed to create header file\nIt is not a plain file (a "
                                      "device or a pipe), so it was left alone.",
-                                     "Error", MessageIcon::Error}}));
+                                     "Error", MessageIcon::Error},
+                                    {"Failed to write source file", "Error", MessageIcon::Error}}));
 }
 
 // The source goes into its file in parts as it is made; several parts make the whole text.

@@ -104,15 +104,17 @@ TEST(GenerateSpriteSetC, MessagesFollowTheFileOrderThenTheNotice) {
     TempDir dir;
     StartedWorkspace s;
     DrawShip(s);
-    // A folder under the source's name: the header is written, the source cannot be created.
+    // A folder under the source's name: the source cannot be created, so the
+    // header is not replaced either.
     std::filesystem::create_directory(dir.File("ships.c"));
+    testing::WriteFileBytes(dir.File("ships.h"), "previous header");
     s.ws.cSource = {dir.Path().string() + "/", "ships", "ship"};
     s.view.onGenerateC = [](CSourceSettings&) { return true; };
     s.ws.GenerateSpriteSetC();
-    EXPECT_THAT(ReadFileBytes(dir.File("ships.h")), HasSubstr("#define MY_SHIP 0\n"));
+    EXPECT_EQ(ReadFileBytes(dir.File("ships.h")), "previous header");
     EXPECT_EQ(s.view.messages,
-              (std::vector<Message>{{"Failed to create source file", "Error", MessageIcon::Error},
-                                    kNamesChanged}));
+              (std::vector<Message>{{"Failed to write header file", "Error", MessageIcon::Error},
+                                    {"Failed to create source file", "Error", MessageIcon::Error}}));
 
     s.view.messages.clear();
     s.ws.cSource.directory = dir.File("missing") + "/";

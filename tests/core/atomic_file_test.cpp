@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "core/atomic_file.h"
+#include "core/atomic_file_steps.h"
 #include "support/failing_stream.h"
 #include "support/temp_dir.h"
 
@@ -287,22 +292,213 @@ TEST(AtomicFile, FilesCommittedTogetherAreReplacedAllOrNone) {
         EXPECT_EQ(EntriesIn(dir.Path()), 2u) << limit;
     }
 
-    // Both written: both replaced. One that cannot be created does not hold the others back.
+    // Both written: both replaced.
     TempDir dir;
     AtomicFile header;
     AtomicFile source;
-    AtomicFile folder;
     ASSERT_TRUE(header.Open(dir.File("a.h")));
     ASSERT_TRUE(source.Open(dir.File("a.c")));
-    EXPECT_FALSE(folder.Open(dir.Path().string()));
     header.Write("h");
     source.Write("c");
-    AtomicFile* const files[] = {&header, &folder, &source};
+    AtomicFile* const files[] = {&header, &source};
     EXPECT_EQ(CommitTogether(files),
-              (std::vector<WriteOutcome>{WriteOutcome::Written, WriteOutcome::CannotCreate,
-                                         WriteOutcome::Written}));
+              (std::vector<WriteOutcome>{WriteOutcome::Written, WriteOutcome::Written}));
     EXPECT_EQ(ReadFileBytes(dir.File("a.h")), "h");
     EXPECT_EQ(ReadFileBytes(dir.File("a.c")), "c");
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u) << "no old file is left aside";
+}
+
+// A file of the group that cannot be created (a folder, a pipe, a missing
+// folder) keeps the others from replacing theirs; each keeps its own outcome.
+TEST(AtomicFile, OneFileThatCannotBeCreatedHoldsTheGroupBack) {
+    TempDir dir;
+    WriteFileBytes(dir.File("a.h"), "old header");
+    WriteFileBytes(dir.File("a.c"), "old source");
+    fs::create_directory(dir.File("folder"));
+    ASSERT_EQ(::mkfifo(dir.File("pipe").c_str(), 0600), 0);
+    const std::pair<std::string, WriteOutcome> blockers[] = {
+        {dir.File("folder"), WriteOutcome::CannotCreate},
+        {dir.File("pipe"), WriteOutcome::NotPlainFile},
+        {dir.File("no/such/a.x"), WriteOutcome::CannotCreate},
+    };
+    for (const auto& [path, outcome] : blockers) {
+        AtomicFile header;
+        AtomicFile blocked;
+        AtomicFile source;
+        ASSERT_TRUE(header.Open(dir.File("a.h")));
+        EXPECT_FALSE(blocked.Open(path));
+        ASSERT_TRUE(source.Open(dir.File("a.c")));
+        header.Write("new header");
+        source.Write("new source");
+        AtomicFile* const files[] = {&header, &blocked, &source};
+        EXPECT_EQ(CommitTogether(files),
+                  (std::vector<WriteOutcome>{WriteOutcome::WriteFailed, outcome,
+                                             WriteOutcome::WriteFailed}))
+            << path;
+        EXPECT_EQ(ReadFileBytes(dir.File("a.h")), "old header") << path;
+        EXPECT_EQ(ReadFileBytes(dir.File("a.c")), "old source") << path;
+        EXPECT_EQ(EntriesIn(dir.Path()), 4u) << path;
+    }
+}
+
+// Puts the system's rename and link back when a test ends.
+struct FileStepsHooked {
+    ~FileStepsHooked() {
+        SetRenameStepForTesting({});
+        SetLinkStepForTesting({});
+    }
+};
+
+int SystemRename(const std::string& from, const std::string& to, unsigned int flags) {
+    return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags);
+}
+
+// How the file system lets an old file be kept aside.
+enum class Aside { Exchange, Link, MoveAway };
+
+const char* AsideName(Aside aside) {
+    switch (aside) {
+        case Aside::Exchange:
+            return "exchange";
+        case Aside::Link:
+            return "no exchange: hard link";
+        case Aside::MoveAway:
+            return "neither exchange nor links";
+    }
+    return "";
+}
+
+// The steps of a file system of that kind, where renaming onto failAt (when
+// given) fails as a busy mount does. Renames are counted into renames.
+void HookFileSteps(Aside aside, std::string failAt, std::shared_ptr<int> renames = {}) {
+    SetRenameStepForTesting(
+        [=](const std::string& from, const std::string& to, unsigned int flags) {
+            if (renames) ++*renames;
+            if (aside != Aside::Exchange && (flags & RENAME_EXCHANGE) != 0) {
+                errno = EINVAL;
+                return -1;
+            }
+            if (!failAt.empty() && (to == failAt || from == failAt)) {
+                errno = EBUSY;
+                return -1;
+            }
+            return SystemRename(from, to, flags);
+        });
+    if (aside == Aside::MoveAway) {
+        SetLinkStepForTesting([](const std::string&, const std::string&) {
+            errno = EPERM;
+            return -1;
+        });
+    }
+}
+
+// Three files committed together; commits and says whether all were written.
+bool CommitThree(const TempDir& dir) {
+    AtomicFile set;
+    AtomicFile header;
+    AtomicFile source;
+    EXPECT_TRUE(set.Open(dir.File("a.tlx")));
+    EXPECT_TRUE(header.Open(dir.File("a.h")));
+    EXPECT_TRUE(source.Open(dir.File("a.c")));
+    set.Write("new set");
+    header.Write("new header");
+    source.Write("new source");
+    AtomicFile* const files[] = {&set, &header, &source};
+    const std::vector<WriteOutcome> outcomes = CommitTogether(files);
+    const std::vector<WriteOutcome> none(3, WriteOutcome::WriteFailed);
+    const std::vector<WriteOutcome> all(3, WriteOutcome::Written);
+    EXPECT_TRUE(outcomes == none || outcomes == all);
+    return outcomes == all;
+}
+
+TEST(AtomicFile, GroupReplacedWholeWhicheverWayTheOldFilesAreKeptAside) {
+    for (const Aside aside : {Aside::Exchange, Aside::Link, Aside::MoveAway}) {
+        SCOPED_TRACE(AsideName(aside));
+        FileStepsHooked hooked;
+        HookFileSteps(aside, "");
+        TempDir dir;
+        WriteFileBytes(dir.File("a.h"), "old header");
+        fs::permissions(dir.File("a.h"), fs::perms::owner_read | fs::perms::owner_write);
+        WriteFileBytes(dir.File("real.c"), "old source");
+        fs::create_symlink("real.c", dir.File("a.c"));
+        // A second name of the old header, made before the save.
+        fs::create_hard_link(dir.File("a.h"), dir.File("other.h"));
+
+        EXPECT_TRUE(CommitThree(dir));
+        EXPECT_EQ(ReadFileBytes(dir.File("a.tlx")), "new set");
+        EXPECT_EQ(ReadFileBytes(dir.File("a.h")), "new header");
+        EXPECT_EQ(ReadFileBytes(dir.File("real.c")), "new source");
+        EXPECT_TRUE(fs::is_symlink(dir.File("a.c")));
+        EXPECT_EQ(PermsOf(dir.File("a.h")), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadFileBytes(dir.File("other.h")), "old header")
+            << "the other name keeps the old file";
+        EXPECT_EQ(EntriesIn(dir.Path()), 5u) << "no old file or temporary file is left";
+    }
+}
+
+// A rename failing after others succeeded (a busy mount, a sticky folder)
+// puts the ones before it back: the old files, and no file where there was none.
+TEST(AtomicFile, LaterRenameFailingPutsTheEarlierOldFilesBack) {
+    for (const Aside aside : {Aside::Exchange, Aside::Link, Aside::MoveAway}) {
+        for (const char* failing : {"a.h", "a.c"}) {
+            SCOPED_TRACE(std::string(AsideName(aside)) + ", failing at " + failing);
+            FileStepsHooked hooked;
+            TempDir dir;
+            HookFileSteps(aside, dir.File(failing));
+            // a.tlx is new; a.h and a.c are replaced.
+            WriteFileBytes(dir.File("a.h"), "old header");
+            WriteFileBytes(dir.File("a.c"), "old source");
+            fs::permissions(dir.File("a.c"), fs::perms::owner_read | fs::perms::owner_write);
+
+            EXPECT_FALSE(CommitThree(dir));
+            EXPECT_FALSE(fs::exists(dir.File("a.tlx"))) << "a file that was not there is gone";
+            EXPECT_EQ(ReadFileBytes(dir.File("a.h")), "old header");
+            EXPECT_EQ(ReadFileBytes(dir.File("a.c")), "old source");
+            EXPECT_EQ(PermsOf(dir.File("a.c")), fs::perms::owner_read | fs::perms::owner_write);
+            EXPECT_EQ(EntriesIn(dir.Path()), 2u) << "no old file or temporary file is left";
+        }
+    }
+}
+
+// The same with the system's own failure: a folder took the source's name
+// after it was opened.
+TEST(AtomicFile, TargetTurnedFolderAfterOpenFailsTheGroupAndKeepsTheOldFiles) {
+    TempDir dir;
+    WriteFileBytes(dir.File("a.h"), "old header");
+    WriteFileBytes(dir.File("a.c"), "old source");
+    AtomicFile header;
+    AtomicFile source;
+    ASSERT_TRUE(header.Open(dir.File("a.h")));
+    ASSERT_TRUE(source.Open(dir.File("a.c")));
+    header.Write("new header");
+    source.Write("new source");
+    fs::remove(dir.File("a.c"));
+    fs::create_directory(dir.File("a.c"));
+    WriteFileBytes(dir.File("a.c/inside"), "kept");
+    AtomicFile* const files[] = {&header, &source};
+    EXPECT_EQ(CommitTogether(files),
+              (std::vector<WriteOutcome>{WriteOutcome::WriteFailed, WriteOutcome::WriteFailed}));
+    EXPECT_EQ(ReadFileBytes(dir.File("a.h")), "old header");
+    EXPECT_EQ(ReadFileBytes(dir.File("a.c/inside")), "kept");
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+}
+
+TEST(AtomicFile, SingleFileIsRenamedOnceWithNothingKeptAside) {
+    FileStepsHooked hooked;
+    auto renames = std::make_shared<int>(0);
+    HookFileSteps(Aside::Exchange, "", renames);
+    TempDir dir;
+    WriteFileBytes(dir.File("set.tlx"), "old");
+    fs::create_hard_link(dir.File("set.tlx"), dir.File("other.tlx"));
+    EXPECT_EQ(WriteFileAtomically(dir.File("set.tlx"), "new"), WriteOutcome::Written);
+    EXPECT_EQ(*renames, 1);
+    EXPECT_EQ(ReadFileBytes(dir.File("set.tlx")), "new");
+    EXPECT_EQ(ReadFileBytes(dir.File("other.tlx")), "old");
+
+    HookFileSteps(Aside::Exchange, dir.File("set.tlx"));
+    EXPECT_EQ(WriteFileAtomically(dir.File("set.tlx"), "newer"), WriteOutcome::WriteFailed);
+    EXPECT_EQ(ReadFileBytes(dir.File("set.tlx")), "new");
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u);
 }
 
 TEST(AtomicFile, WrittenInPartsIsTheWhole) {
