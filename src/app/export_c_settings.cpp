@@ -1,5 +1,6 @@
 #include "app/export_c_settings.h"
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,18 @@ ResolvedCSettings ResolveCSettings(const CSourceSettings& fromInput,
     settings.arrayName = options.arrayName.value_or(fromInput.arrayName);
 
     std::vector<Message>& failures = resolved.failures;
+    // Said once here, rather than once for each file that cannot be made in it.
+    if (options.directory && !options.directory->empty()) {
+        std::error_code error;
+        const auto status = std::filesystem::status(*options.directory, error);
+        if (!std::filesystem::is_directory(status)) {
+            Refuse("The folder \"" + *options.directory + "\" given with -d " +
+                       (std::filesystem::exists(status) ? "is not a folder" : "does not exist") +
+                       "; nothing was written",
+                   failures);
+            return resolved;
+        }
+    }
     const size_t before = failures.size();
     TellDropped(dropped, true, options.fileName, document, failures);
     if (failures.size() == before)

@@ -1,6 +1,8 @@
 #include "app/export_command.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "app/export_c_settings.h"
@@ -9,6 +11,7 @@
 #include "app/export_screen.h"
 #include "codegen/c_sprite_source.h"
 #include "codegen/sprite_set_c.h"
+#include "core/atomic_file.h"
 #include "formats/sprite_set_file.h"
 #include "formats/sprite_set_save.h"
 
@@ -21,6 +24,23 @@ constexpr const char* kProgram = "tilvane-export: ";
 // Warnings and notices tell of something done; only errors fail the run.
 bool IsFailure(const Message& m) {
     return m.icon == MessageIcon::Error;
+}
+
+// An output at the input would replace it; two outputs at one file (through a
+// link of either kind) would leave only the last written.
+std::optional<Message> SameFileFault(const std::string& input,
+                                     const std::vector<std::string>& outputs) {
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        if (SavesToOneFile(outputs[i], input))
+            return ErrorMessage(outputs[i] + " is the input file itself; it would be overwritten");
+        for (size_t j = 0; j < i; ++j) {
+            if (SavesToOneFile(outputs[j], outputs[i])) {
+                return ErrorMessage(outputs[j] + " and " + outputs[i] +
+                                    " are the same file; give each output a file of its own");
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -68,6 +88,23 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     }
     const CSourceSettings& settings = resolved.settings;
 
+    // A set is made whenever one is to be saved. Every output is checked, and
+    // the set file made, before the C is written.
+    const bool savesSet = options.saveSetPath && input->set;
+    std::vector<std::string> outputs = {CHeaderPath(settings), CSourcePath(settings)};
+    if (savesSet) outputs.push_back(*options.saveSetPath);
+    if (auto fault = SameFileFault(options.input, outputs)) {
+        Report({*fault}, err);
+        return kExportFailed;
+    }
+    SpriteSetSave setSave;
+    if (savesSet) {
+        if (auto refusal = setSave.Open(*options.saveSetPath, *input->set)) {
+            Report({*refusal}, err);
+            return kExportFailed;
+        }
+    }
+
     std::unique_ptr<CSpriteSource> sprites;
     if (input->set) {
         sprites = std::make_unique<SpriteSetCSource>(*input->set);
@@ -83,9 +120,8 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     }
     std::vector<Message> messages = SpriteSetCMessages(result);
 
-    // A set is made whenever one is to be saved.
-    if (options.saveSetPath && input->set) {
-        if (auto failure = SaveSpriteSetFile(*options.saveSetPath, *input->set, settings)) {
+    if (savesSet) {
+        if (auto failure = setSave.Commit(*input->set, settings)) {
             messages.push_back(*failure);
         } else if (!options.quiet) {
             out << "wrote " << *options.saveSetPath << '\n';

@@ -93,10 +93,13 @@ ExportInput ExportInputOfBitmap(DecodedBitmap bitmap, const std::string& baseNam
     settings.importPalette = !options.noPalette;
     settings.intoPalette = options.intoPalette.value_or(0);
 
-    if (ImportGridFor(bitmap, settings).Count() <= 0) {
+    const long long count = ImportGridFor(bitmap, settings).Count();
+    if (count <= 0) {
         return Refused(ErrorMessage("The bitmap is smaller than one " + std::string(shape.label) +
                                     " sprite and gives none; a sprite set needs at least one"));
     }
+    // The set file could not hold them: refused before they are cut.
+    if (options.saveSetPath && count > kMaxSpriteSetCount) return Refused(TooManySpritesMessage());
     ExportInput input;
     input.cSource = {"", baseName, baseName};
     // Sprites of their own, 4 KB each, only for a set file to be written.

@@ -1,6 +1,5 @@
 #include "app/export_screen.h"
 
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -148,25 +147,15 @@ struct Output {
     const char* what;  // for the message of a file that cannot be created
 };
 
-std::filesystem::path Identity(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error) return std::filesystem::path(path).lexically_normal();
-    const std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
-    return error ? absolute.lexically_normal() : canonical;
-}
-
 // Two outputs at one file would leave whichever came last; an output at the
 // picture would replace it.
 std::optional<Message> SameFileFault(const std::string& input, const std::vector<Output>& outputs) {
-    const std::filesystem::path picture = Identity(input);
     for (size_t i = 0; i < outputs.size(); ++i) {
-        const std::filesystem::path target = Identity(outputs[i].path);
-        if (target == picture)
+        if (SavesToOneFile(outputs[i].path, input))
             return ErrorMessage(outputs[i].path +
                                 " is the picture itself; it would be overwritten");
         for (size_t j = 0; j < i; ++j) {
-            if (Identity(outputs[j].path) == target) {
+            if (SavesToOneFile(outputs[j].path, outputs[i].path)) {
                 return ErrorMessage(outputs[j].path + " and " + outputs[i].path +
                                     " are the same file; give each output a file of its own");
             }

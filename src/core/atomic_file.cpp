@@ -359,6 +359,28 @@ void SetLinkStepForTesting(LinkStep step) {
     LinkOverride() = std::move(step);
 }
 
+std::optional<std::string> SavedFileOf(const std::string& path) {
+    return FollowLinks(path);
+}
+
+bool SavesToOneFile(const std::string& a, const std::string& b) {
+    const std::string fileA = FollowLinks(a).value_or(a);
+    const std::string fileB = FollowLinks(b).value_or(b);
+    struct stat infoA {};
+    struct stat infoB {};
+    if (::stat(fileA.c_str(), &infoA) == 0 && ::stat(fileB.c_str(), &infoB) == 0)
+        return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
+    // Not both there yet: the same name, once the folders' own links are followed.
+    const auto normal = [](const std::string& path) {
+        std::error_code error;
+        std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        if (error) return std::filesystem::path(path).lexically_normal();
+        std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, error);
+        return error ? absolute.lexically_normal() : canonical;
+    };
+    return normal(fileA) == normal(fileB);
+}
+
 WriteOutcome WriteFileAtomically(const std::string& path, std::string_view bytes,
                                  const TempStreamOpener& open) {
     AtomicFile file;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -95,6 +96,15 @@ class AtomicFile {
 // Otherwise none is replaced: a file whose Open failed keeps its OpenFailure,
 // every other gives WriteFailed. One outcome per file, in order.
 std::vector<WriteOutcome> CommitTogether(std::span<AtomicFile* const> files);
+
+// The file that saving to path changes: path itself, or the end of its chain
+// of symbolic links, the file it names for a dangling link. Nothing for a
+// loop or a link that cannot be read.
+std::optional<std::string> SavedFileOf(const std::string& path);
+
+// True when saving to a and saving to b would change one file: the same
+// file after links, or two hard links of one existing file.
+bool SavesToOneFile(const std::string& a, const std::string& b);
 
 // Writes bytes to path through a temporary file in the target's folder,
 // renamed over it only once every byte is written and flushed. On any failure

@@ -1,9 +1,15 @@
 #include "core/sprite_set.h"
 
 #include <iterator>
+#include <string>
 #include <utility>
 
 namespace tilvane {
+
+Message TooManySpritesMessage() {
+    return ErrorMessage("This sprite set has more than " + std::to_string(kMaxSpriteSetCount) +
+                        " sprites\nand cannot be saved.");
+}
 
 SpriteSet SpriteSet::MakeInitial() {
     SpriteSet set;

@@ -3,9 +3,18 @@
 #include <vector>
 
 #include "core/colour.h"
+#include "core/message.h"
 #include "core/sprite.h"
 
 namespace tilvane {
+
+// The most sprites a set file holds. Far beyond any real set; it keeps a
+// damaged or hostile file, or a large bitmap cut small, from exhausting memory
+// (a sprite takes over 4 KB in memory however small its image).
+inline constexpr int kMaxSpriteSetCount = 65536;
+
+// The refusal of a set that would hold more than kMaxSpriteSetCount sprites.
+Message TooManySpritesMessage();
 
 // The sprites of one document, in set order, with their shared palette and
 // colour mode. Sprites are held by value.

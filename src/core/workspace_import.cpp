@@ -27,6 +27,12 @@ void Workspace::ImportBitmap() {
         view->ShowMessage({kModeMismatch, "Lazy Coder Error", MessageIcon::Error});
         return;
     }
+    // A set that could not be saved, and over 4 KB a sprite, refused before
+    // a sprite is cut.
+    if (spriteSet.Count() + ImportGridFor(bitmap, settings).Count() > kMaxSpriteSetCount) {
+        view->ShowMessage(TooManySpritesMessage());
+        return;
+    }
     // Add and Insert Here each read the controls and stop when they fail;
     // reading once before anything changes keeps a failed check from leaving
     // half an import, or a cut sprite over an existing one.

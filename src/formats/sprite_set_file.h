@@ -18,9 +18,8 @@ namespace tilvane {
 inline constexpr std::string_view kSpriteSetMagic = "%$TLX_FILE$%";
 inline constexpr std::string_view kSpriteSetFormatVersion = "0001";
 inline constexpr std::string_view kSpriteSetProgramVersion = "0.2";
-// Far beyond any real set; they only keep a damaged or hostile file from
-// exhausting memory (a sprite takes over 4 KB in memory however small its image).
-inline constexpr int kMaxSpriteSetCount = 65536;
+// Far beyond any real set; it only keeps a damaged or hostile file from
+// exhausting memory. The sprite count's limit is kMaxSpriteSetCount.
 inline constexpr size_t kMaxSpriteSetFileBytes = size_t{512} * 1024 * 1024;
 
 // The whole file: header, palette, count, mode, every sprite's record and the

@@ -9,10 +9,7 @@ namespace tilvane {
 std::optional<Message> SpriteSetSave::Open(const std::string& path, const SpriteSet& set,
                                            const TempStreamOpener& open) {
     // A file the loader would refuse is no save at all.
-    if (set.Count() > kMaxSpriteSetCount) {
-        return ErrorMessage("This sprite set has more than " + std::to_string(kMaxSpriteSetCount) +
-                            " sprites\nand cannot be saved.");
-    }
+    if (set.Count() > kMaxSpriteSetCount) return TooManySpritesMessage();
     if (!file.Open(path, open)) {
         if (file.OpenFailure() == WriteOutcome::NotPlainFile)
             return ErrorMessage(std::string("Failed to open file\n").append(kNotPlainFileNote));

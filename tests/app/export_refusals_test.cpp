@@ -287,17 +287,17 @@ TEST(ExportRefusals, UnwritableOutputFolderFailsEvenForRoot) {
     const testing::ExportRun run = RunExportLibrary({"-d", dir.File("plain") + "/sub", input});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              "tilvane-export: Failed to create header file\n"
-              "tilvane-export: Failed to create source file\n");
+    EXPECT_EQ(run.err, "tilvane-export: The folder \"" + dir.File("plain") +
+                           "/sub\" given with -d does not exist; nothing was written\n");
 
-    // The C is written; the set file is not, and the run fails.
+    // The set file cannot be made: the run fails before the C is written.
     const testing::ExportRun save = RunExportLibrary(
         {"-d", dir.Path().string(), "--save-set", dir.File("plain") + "/set.tlx", input});
     EXPECT_EQ(save.status, 1);
-    EXPECT_EQ(save.out, "wrote " + dir.File("ships.h") + "\nwrote " + dir.File("ships.c") + "\n");
+    EXPECT_EQ(save.out, "");
     EXPECT_EQ(save.err, "tilvane-export: Failed to open file\n");
     EXPECT_EQ(ReadFileBytes(dir.File("plain")), "a file, not a folder");
+    EXPECT_EQ(EntriesIn(dir.Path()), 2u);
 }
 
 TEST(ExportCommand, HelpAndVersionOnStandardOutput) {
