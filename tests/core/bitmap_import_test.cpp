@@ -349,6 +349,49 @@ TEST(ImportBitmap, RefusedCancelledOrUncheckedChangesNothing) {
     }
 }
 
+// A bitmap of any size that holds no pixels of its own: every one is 0.
+class BlankBitmap : public IndexedBitmap {
+  public:
+    BlankBitmap(int width, int height) : width(width), height(height) {}
+    int PaletteCount() const override { return 16; }
+    int BitmapWidth() const override { return width; }
+    int BitmapHeight() const override { return height; }
+    int BitmapPixel(int, int) const override { return 0; }
+    std::vector<BitmapColour> CopyPalette() const override { return std::vector<BitmapColour>(16); }
+
+  private:
+    int width;
+    int height;
+};
+
+// The count is known from the sizes: a set the file could not hold is refused
+// before a sprite is cut (262,144 of them would take over 1 GB).
+TEST(ImportBitmap, MoreSpritesThanASetFileHoldsAreRefusedBeforeTheyAreCut) {
+    struct Case {
+        const char* what;
+        int width;
+        int height;
+        int inSet;
+    };
+    const Case cases[] = {
+        {"4096 x 4096 as 8 x 8", 4096, 4096, 1},
+        {"65,534 sprites beside 3", 16, 262136, 3},
+    };
+    for (const Case& c : cases) {
+        StartedWorkspace f;
+        Populate(f, c.inSet, 1);
+        const WorkspaceState before = StateOf(f);
+        const BlankBitmap bitmap(c.width, c.height);
+        RunImport(f, bitmap, Settings(true, 0, 8, 8, 0, false));
+        EXPECT_TRUE(StateOf(f) == before) << c.what;
+        EXPECT_EQ(f.view.messages,
+                  (std::vector<Message>{{"This sprite set has more than 65536 sprites\nand cannot "
+                                         "be saved.",
+                                         "Error", MessageIcon::Error}}))
+            << c.what;
+    }
+}
+
 // insert in front, Auto Store/Edit, 16-colour mode, multiple
 using EquivalenceCase = std::tuple<bool, bool, bool, bool>;
 
