@@ -19,7 +19,7 @@ void CheckName(const std::string& name, CNameFault fault, const char* what, cons
         Refuse(std::string("No ") + what + " for the C output; give one with " + option, failures);
         return;
     }
-    std::string text = std::string("The ") + what + " \"" + name + "\" ";
+    std::string text = std::string("The ") + what + " \"" + ShownCName(name) + "\" ";
     text.append(CNameFaultText(fault));
     text += fault == CNameFault::TooLong ? "; give a shorter one with " : "; give another with ";
     text += option;
@@ -34,7 +34,7 @@ void TellDropped(const std::vector<DroppedCName>& dropped, bool fileName,
     for (const DroppedCName& d : dropped) {
         if (d.fileName != fileName) continue;
         std::string text = std::string("The ") + (fileName ? "file name" : "array name") + " \"" +
-                           d.name + "\" stored in the ";
+                           ShownCName(d.name) + "\" stored in the ";
         text.append(document).append(" ");
         text.append(CNameFaultText(d.fault));
         text += fileName ? " and is not used; give one with --file"

@@ -1,5 +1,7 @@
 #include "core/c_names.h"
 
+#include <algorithm>
+
 namespace tilvane {
 
 namespace {
@@ -10,6 +12,11 @@ bool IsAsciiLetter(char c) {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+bool IsControl(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7F;
 }
 
 static_assert(kMaxCNameLength == 16, "CNameFaultText names the limit");
@@ -32,6 +39,9 @@ bool IsCIdentifier(std::string_view name) {
 
 CNameFault FileNameFault(std::string_view fileName) {
     if (fileName.empty()) return CNameFault::Empty;
+    // A tab or a line break would go into the name of a real file.
+    if (std::any_of(fileName.begin(), fileName.end(), IsControl))
+        return CNameFault::ControlCharacter;
     // Both separators: the same settings travel between platforms in the files.
     if (fileName.find_first_of("/\\") != std::string_view::npos) return CNameFault::PathSeparator;
     if (fileName == "." || fileName == "..") return CNameFault::FolderName;
@@ -58,6 +68,9 @@ std::string_view CNameFaultText(CNameFault fault) {
             return "holds a path separator (/ or \\)";
         case CNameFault::FolderName:
             return "names a folder, not a file";
+        case CNameFault::ControlCharacter:
+            return "holds a control character (a tab, a line break or another byte below 0x20 "
+                   "or 0x7F)";
         case CNameFault::NotIdentifier:
             return "is not a C identifier (letters, digits and underscores, not beginning with a "
                    "digit)";
@@ -65,9 +78,31 @@ std::string_view CNameFaultText(CNameFault fault) {
     return {};
 }
 
+std::string ShownCName(std::string_view name) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : name) {
+        if (!IsControl(c)) {
+            shown.push_back(c);
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c == '\r') {
+            shown += "\\r";
+        } else {
+            const auto byte = static_cast<unsigned char>(c);
+            shown += "\\x";
+            shown.push_back(kHex[byte >> 4]);
+            shown.push_back(kHex[byte & 0x0F]);
+        }
+    }
+    return shown;
+}
+
 bool CannotWork(CNameFault fault) {
     return fault == CNameFault::PathSeparator || fault == CNameFault::FolderName ||
-           fault == CNameFault::NotIdentifier;
+           fault == CNameFault::ControlCharacter || fault == CNameFault::NotIdentifier;
 }
 
 std::vector<DroppedCName> DropUnworkableCNames(CSourceSettings& settings) {

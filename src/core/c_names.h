@@ -15,6 +15,7 @@ enum class CNameFault {
     TooLong,        // more than kMaxCNameLength characters
     PathSeparator,  // a file name holding '/' or '\': the files would land in another folder
     FolderName,     // a file name that is "." or ".."
+    ControlCharacter,  // a file name holding a byte below 0x20 or 0x7F: no usable file name
     NotIdentifier,  // an array name that is not a C identifier: the C would not compile
 };
 
@@ -29,6 +30,10 @@ CNameFault ArrayNameFault(std::string_view arrayName);
 
 // What is wrong, to follow the quoted name: "holds a path separator (/ or \)".
 std::string_view CNameFaultText(CNameFault fault);
+
+// The name as a message quotes it: a tab, a line break and every other
+// control character written as an escape (\t, \n, \r, \x7f), so that it shows.
+std::string ShownCName(std::string_view name);
 
 // The faults that make C output go astray or fail to compile. Empty and
 // over-long names are asked for again by the dialog and the exporter.

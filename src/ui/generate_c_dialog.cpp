@@ -60,7 +60,7 @@ void GenerateCDialog::OnOk() {
 
 bool GenerateCDialog::Refuse(int id, const char* what, const std::string& name, CNameFault fault) {
     if (!CannotWork(fault)) return false;
-    std::string text = std::string("The ") + what + " \"" + name + "\" ";
+    std::string text = std::string("The ") + what + " \"" + ShownCName(name) + "\" ";
     text.append(CNameFaultText(fault)).append(".");
     CurrentPrompts().ShowMessage(
         this, Message{std::move(text), windowTitle().toStdString(), MessageIcon::Warning});

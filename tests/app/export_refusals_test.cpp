@@ -146,6 +146,24 @@ const Refusal kRefusals[] = {
      1,
      "tilvane-export: The file name \"..\" names a folder, not a file; give another with "
      "--file\n"},
+    {"file name with a tab given",
+     [](const TempDir& d) {
+         return WithInput(d, "s.tlx", OneSpriteSet(kNamed), {"-f", "level\t"});
+     },
+     1,
+     "tilvane-export: The file name \"level\\t\" holds a control character (a tab, a line "
+     "break or another byte below 0x20 or 0x7F); give another with --file\n"},
+    {"names with control characters stored",
+     [](const TempDir& d) {
+         return WithInput(d, "s.tlx", OneSpriteSet({"", "lev\x01" "el", "ship\x7f"}), {});
+     },
+     1,
+     "tilvane-export: The file name \"lev\\x01el\" stored in the set file holds a control "
+     "character (a tab, a line break or another byte below 0x20 or 0x7F) and is not used; give "
+     "one with --file\n"
+     "tilvane-export: The array name \"ship\\x7f\" stored in the set file is not a C "
+     "identifier (letters, digits and underscores, not beginning with a digit) and is not used; "
+     "give one with --array\n"},
     {"array name that is not an identifier given",
      [](const TempDir& d) {
          return WithInput(d, "s.tlx", OneSpriteSet(kNamed), {"-a", "my-array x"});

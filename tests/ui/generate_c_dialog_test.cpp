@@ -156,6 +156,24 @@ TEST_F(GenerateCDialogTest, OkRefusesNamesThatCannotWorkAndStaysOpen) {
     EXPECT_EQ(platform.prompts.asked[0].owner, &dialog);
 }
 
+// A tab or another control character would go into the name of a real file.
+TEST_F(GenerateCDialogTest, OkRefusesAFileNameWithAControlCharacter) {
+    settings = {"/tmp/", "level\t", "bg"};
+    Script([&] {
+        dialog.Controls().Button(kIdOk)->click();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected) << "still open";
+        Edit(GenerateCDialog::kFileNameEdit)->clear();
+        Type(GenerateCDialog::kFileNameEdit, "level");
+        dialog.Controls().Button(kIdOk)->click();
+    });
+    EXPECT_EQ(dialog.Run(), DialogResult::Ok);
+    EXPECT_EQ(settings, (CSourceSettings{"/tmp/", "level", "bg"}));
+    EXPECT_EQ(platform.prompts.Messages(),
+              (std::vector<Message>{{"The file name \"level\\t\" holds a control character (a "
+                                     "tab, a line break or another byte below 0x20 or 0x7F).",
+                                     "Generate C Code", MessageIcon::Warning}}));
+}
+
 TEST_F(GenerateCDialogTest, EmptyOpeningDisablesOkEvenAfterAFilledOne) {
     settings = {"/tmp/", "ships", "ship"};
     Script([&] { EXPECT_TRUE(OkEnabled()); });
