@@ -96,9 +96,12 @@ std::optional<Message> Decode(std::span<const uint8_t> bytes, DecodedBitmap& out
     if (header.compression != 0) return Compressed();
 
     const uint32_t fullPalette = 1u << header.bits;
-    if (header.coloursUsed > fullPalette) return BadPalette();
-    uint64_t stored = header.coloursUsed != 0 ? header.coloursUsed : fullPalette;
+    const uint64_t declared = header.coloursUsed != 0 ? header.coloursUsed : fullPalette;
+    // Entries past the depth's palette (some writers store 300 for 8 bits)
+    // are colours no pixel can name: the first ones are the palette.
+    uint64_t stored = std::min<uint64_t>(declared, fullPalette);
     const uint64_t paletteStart = kFileHeaderSize + header.infoSize;
+    const uint64_t declaredEnd = paletteStart + declared * header.paletteEntrySize;
     uint64_t paletteEnd = paletteStart + stored * header.paletteEntrySize;
     // The pixel offset is the file's own word on where the pixels begin: one
     // inside the palette the header implies cuts it short (an OS/2 file has
@@ -125,8 +128,10 @@ std::optional<Message> Decode(std::span<const uint8_t> bytes, DecodedBitmap& out
         return TooLarge();
 
     // Rows start at the stated offset, unless it points into the headers,
-    // where no pixel data can be: then they follow the palette.
-    const uint64_t rowsStart = offset >= paletteEnd ? offset : paletteEnd;
+    // where no pixel data can be: then they follow the palette as declared.
+    const bool offsetInHeaders = offset < paletteEnd;
+    if (offsetInHeaders && declaredEnd > bytes.size()) return BadPalette();
+    const uint64_t rowsStart = offsetInHeaders ? declaredEnd : offset;
     const uint64_t rowBits = static_cast<uint64_t>(width) * header.bits;
     const uint64_t rowBytes = (rowBits + 31) / 32 * 4;
     const uint64_t lastRowBytes = (rowBits + 7) / 8;

@@ -191,7 +191,8 @@ TEST(BmpReader, DamagedFieldsAreRefusedOrReadSafely) {
         {"header size 13", [](auto& b) { Put32(b, 14, 13); }, notBitmap},
         {"header size past the file", [](auto& b) { Put32(b, 14, 0x7FFFFFFF); }, notBitmap},
         {"header size 2^32 - 1", [](auto& b) { Put32(b, 14, 0xFFFFFFFF); }, notBitmap},
-        {"17 colours at 4 bits", [](auto& b) { Put32(b, 46, 17); }, palette},
+        {"17 colours at 4 bits: the first 16 are the palette",
+         [](auto& b) { Put32(b, 46, 17); }, nullptr},
         {"palette cut", [](auto& b) { b.resize(64); }, palette},
         {"negative width", [](auto& b) { Put32(b, 18, static_cast<uint32_t>(-5)); }, badSize},
         {"height INT_MIN", [](auto& b) { Put32(b, 22, 0x80000000u); }, badSize},
@@ -233,6 +234,46 @@ TEST(BmpReader, DamagedFieldsAreRefusedOrReadSafely) {
             EXPECT_EQ(result.failure.title, "Error") << c.what;
             EXPECT_EQ(reader.PaletteCount(), 0) << c.what;
             EXPECT_EQ(reader.FileName(), "") << c.what;
+        }
+    }
+}
+
+// A colours-used count beyond 256 at 8 bits: the first 256 entries are the
+// palette, and the pixels begin where the offset says (after the declared
+// entries when it points into the headers).
+TEST(BmpReader, ColoursUsedBeyondTheDepthTakesTheFirstEntries) {
+    struct Case {
+        const char* what;
+        uint32_t coloursUsed;
+        uint32_t extraEntries;  // stored after the 256, before the pixels
+        uint32_t offset;        // 0 stands for the one after the extra entries
+        const char* text;       // nullptr: read as the unpatched file
+    };
+    const Case cases[] = {
+        {"300 colours, 300 stored", 300, 44, 0, nullptr},
+        {"300 colours, 256 stored, offset right after them", 300, 0, 1078, nullptr},
+        {"300 colours, 300 stored, offset into the headers", 300, 44, 20, nullptr},
+        {"2^32 - 1 colours, offset right after 256", 0xFFFFFFFF, 0, 1078, nullptr},
+        {"2^32 - 1 colours, offset into the headers", 0xFFFFFFFF, 0, 20,
+         "Problem reading palette"},
+        {"300 colours, 256 stored, offset into the headers", 300, 0, 20,
+         "Problem reading palette"},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = FixtureBytes("v3_8bit_10x3.bmp");
+        ASSERT_EQ(PixelOffset(bytes), 1078u);
+        bytes.insert(bytes.begin() + 1078, c.extraEntries * 4, 0x5A);
+        Put32(bytes, 2, static_cast<uint32_t>(bytes.size()));
+        Put32(bytes, 10, c.offset != 0 ? c.offset : 1078 + c.extraEntries * 4);
+        Put32(bytes, 46, c.coloursUsed);
+        BmpReader reader;
+        const BmpReadResult result = reader.ReadBytes(bytes, "patched");
+        if (c.text == nullptr) {
+            ASSERT_TRUE(result.success) << c.what << ": " << result.failure.text;
+            ExpectPattern(reader, 8, 10, 3, 256);
+        } else {
+            EXPECT_FALSE(result.success) << c.what;
+            EXPECT_EQ(result.failure.text, c.text) << c.what;
         }
     }
 }
