@@ -45,13 +45,17 @@ Message About(const std::string& path, Message message) {
 }  // namespace
 
 int RunMapExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-    SpriteSetLoad set = LoadSpriteSetFile(options.tilesPath);
-    if (!set.document) {
+    // As the main window's "Map Editor" button, told before the sprites are
+    // made: a small file of many tiny sprites would take hundreds of MB.
+    const auto isTile = [](int width, int height) {
+        return width == TileSet::kTileSide && height == TileSet::kTileSide;
+    };
+    SpriteSetLoad set = LoadSpriteSetFile(options.tilesPath, isTile);
+    if (!set.document && !set.recordRefused) {
         Report({About(options.tilesPath, std::move(set.failure))}, err);
         return kExportFailed;
     }
-    // As the main window's "Map Editor" button.
-    if (!AllSpritesAreTiles(set.document->set)) {
+    if (set.recordRefused || !AllSpritesAreTiles(set.document->set)) {
         Report({About(options.tilesPath, TileSizeMessage())}, err);
         return kExportFailed;
     }

@@ -31,9 +31,10 @@ std::string SpriteLabel(int index) {
     return "sprite " + std::to_string(index + 1);
 }
 
-// Reads one record into a new sprite, or gives the reason it cannot.
+// Reads one record into a new sprite (only checks it when sprite is null),
+// or gives the reason it cannot.
 std::optional<std::string> ReadSprite(ByteReader& reader, int index, bool setIs16Colour,
-                                      Sprite& sprite) {
+                                      Sprite* sprite) {
     const std::string ends = "it ends inside " + SpriteLabel(index);
     const auto width = reader.ReadInt32();
     const auto height = reader.ReadInt32();
@@ -61,18 +62,19 @@ std::optional<std::string> ReadSprite(ByteReader& reader, int index, bool setIs1
     if (!name) return "the name of " + SpriteLabel(index) + " has no end";
     const auto image = reader.ReadBytes(static_cast<size_t>(*width) * static_cast<size_t>(*height));
     if (!image) return ends;
+    if (sprite == nullptr) return std::nullopt;
 
     // The block is still all zero, so the mode changes no pixel.
-    sprite.SetColourMode(*mode == 1);
-    sprite.SetBank(*bank);
-    sprite.SetSize(*width, *height);
-    sprite.SetName(std::string(*name));
+    sprite->SetColourMode(*mode == 1);
+    sprite->SetBank(*bank);
+    sprite->SetSize(*width, *height);
+    sprite->SetName(std::string(*name));
     // A 16-colour set can only show the low four bits of a pixel; keeping them
     // alone makes preview, edit buffer and C output agree with the GBA.
     const int pixelMask = setIs16Colour ? 0x0F : 0xFF;
     for (int y = 0; y < *height; ++y)
         for (int x = 0; x < *width; ++x)
-            sprite.SetPixel(
+            sprite->SetPixel(
                 x, y,
                 static_cast<uint8_t>((*image)[static_cast<size_t>(y * *width + x)]) & pixelMask);
     return std::nullopt;
@@ -116,43 +118,77 @@ SpriteSetHeader ReadSpriteSetHeader(ByteReader& reader) {
     return header;
 }
 
-SpriteSetBody ReadSpriteSetBody(ByteReader& reader) {
+namespace {
+
+// The body into document, or the reason it is damaged. With build off the
+// sprites are only checked, and each record's size is given to check.
+std::optional<std::string> ReadBody(ByteReader& reader, SpriteSetDocument& document, bool build,
+                                    const SpriteRecordCheck& check, bool& recordRefused) {
     const std::string ends = "it ends early";
-    SpriteSetDocument document;
     for (PaletteEntry& entry : document.set.palette) {
         const auto red = reader.ReadInt32();
         const auto green = reader.ReadInt32();
         const auto blue = reader.ReadInt32();
-        if (!red || !green || !blue) return Damaged(ends);
+        if (!red || !green || !blue) return ends;
         // What the screen shows of a stray component, and all the GBA can hold.
         entry = {*red & 31, *green & 31, *blue & 31};
     }
 
     const auto count = reader.ReadInt32();
     const auto mode = reader.ReadInt32();
-    if (!count || !mode) return Damaged(ends);
-    if (*count < 1) return Damaged("its sprite count is " + std::to_string(*count));
+    if (!count || !mode) return ends;
+    if (*count < 1) return "its sprite count is " + std::to_string(*count);
     if (*count > kMaxSpriteSetCount)
-        return Damaged("its sprite count is " + std::to_string(*count) + ", more than " +
-                       std::to_string(kMaxSpriteSetCount));
-    if (*mode != 0 && *mode != 1) return Damaged("its colour mode is " + std::to_string(*mode));
+        return "its sprite count is " + std::to_string(*count) + ", more than " +
+               std::to_string(kMaxSpriteSetCount);
+    if (*mode != 0 && *mode != 1) return "its colour mode is " + std::to_string(*mode);
     document.set.is16Colour = *mode;
 
     for (int i = 0; i < *count; ++i) {
+        if (!build) {
+            ByteReader record = reader;
+            if (auto reason = ReadSprite(reader, i, *mode == 1, nullptr)) return reason;
+            // Width and height lead the record, which was read whole.
+            const int32_t width = *record.ReadInt32();
+            const int32_t height = *record.ReadInt32();
+            if (check && !check(width, height)) recordRefused = true;
+            continue;
+        }
         Sprite sprite;
-        if (auto reason = ReadSprite(reader, i, *mode == 1, sprite)) return Damaged(*reason);
+        if (auto reason = ReadSprite(reader, i, *mode == 1, &sprite)) return reason;
         document.set.Append(sprite);
     }
 
     // Every sprite record holds a zero byte: one in the C output lines means
     // the count left records unread.
-    if (auto reason = ReadCSourceLines(reader, document.cSource, ends)) return Damaged(*reason);
-    if (reader.Remaining() != 0) return Damaged("bytes follow its last line");
+    if (auto reason = ReadCSourceLines(reader, document.cSource, ends)) return reason;
+    if (reader.Remaining() != 0) return "bytes follow its last line";
     document.droppedNames = DropUnworkableCNames(document.cSource);
+    return std::nullopt;
+}
+
+}  // namespace
+
+SpriteSetBody ReadSpriteSetBody(ByteReader& reader, const SpriteRecordCheck& check) {
+    // The whole body is checked before a sprite is made: a sprite takes over
+    // 4 KB however small its record, so a damaged file of a few hundred KB
+    // would otherwise build hundreds of MB before it is refused.
+    ByteReader checking = reader;
+    SpriteSetDocument checked;
+    bool recordRefused = false;
+    if (auto reason = ReadBody(checking, checked, false, check, recordRefused))
+        return Damaged(*reason);
+    if (recordRefused) {
+        SpriteSetBody refused;
+        refused.recordRefused = true;
+        return refused;
+    }
+    SpriteSetDocument document;
+    if (auto reason = ReadBody(reader, document, true, {}, recordRefused)) return Damaged(*reason);
     return {std::move(document), {}};
 }
 
-SpriteSetReadResult ReadSpriteSetFile(std::string_view bytes) {
+SpriteSetReadResult ReadSpriteSetFile(std::string_view bytes, const SpriteRecordCheck& check) {
     SpriteSetReadResult result;
     if (bytes.size() > kMaxSpriteSetFileBytes) {
         result.detail = "it is larger than " + std::to_string(kMaxSpriteSetFileBytes >> 20) + " MB";
@@ -173,9 +209,10 @@ SpriteSetReadResult ReadSpriteSetFile(std::string_view bytes) {
         result.detail = std::move(header.programVersion);
         return result;
     }
-    SpriteSetBody body = ReadSpriteSetBody(reader);
+    SpriteSetBody body = ReadSpriteSetBody(reader, check);
     if (!body.document) {
         result.detail = std::move(body.damage);
+        result.recordRefused = body.recordRefused;
         return result;
     }
     result.status = SpriteSetReadStatus::Loaded;

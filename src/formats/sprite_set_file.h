@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -54,7 +55,15 @@ struct SpriteSetDocument {
 struct SpriteSetBody {
     std::optional<SpriteSetDocument> document;
     std::string damage;  // a short reason when document is empty
+    // The file is whole but a record failed the reader's record check.
+    bool recordRefused = false;
 };
+
+// Asked of every sprite record's width and height before any sprite is
+// made; one false refuses the set (recordRefused) once the whole file has
+// been found whole, so a caller that takes only some sizes never builds a
+// set it refuses.
+using SpriteRecordCheck = std::function<bool(int width, int height)>;
 
 // Reads everything after an accepted header into a new document. Refuses a
 // count, size, bank or mode out of range, a sprite whose mode is not the set's,
@@ -62,8 +71,9 @@ struct SpriteSetBody {
 // ends early, a C output line holding a zero byte (records the count left
 // unread) and bytes after the last line. Palette components keep their low
 // five bits and 16-colour pixels their low four, as the GBA reads them; C
-// names that cannot work are dropped.
-SpriteSetBody ReadSpriteSetBody(ByteReader& reader);
+// names that cannot work are dropped. Every record is checked before a
+// sprite is made.
+SpriteSetBody ReadSpriteSetBody(ByteReader& reader, const SpriteRecordCheck& check = {});
 
 enum class SpriteSetReadStatus { Loaded, NotSpriteSetFile, NewerVersion, Damaged };
 
@@ -71,9 +81,10 @@ struct SpriteSetReadResult {
     SpriteSetReadStatus status = SpriteSetReadStatus::Damaged;
     SpriteSetDocument document;  // only when Loaded
     std::string detail;          // line 3 when NewerVersion, the reason when Damaged
+    bool recordRefused = false;  // Damaged with no detail: the record check refused the set
 };
 
 // Header and body of a whole file's bytes.
-SpriteSetReadResult ReadSpriteSetFile(std::string_view bytes);
+SpriteSetReadResult ReadSpriteSetFile(std::string_view bytes, const SpriteRecordCheck& check = {});
 
 }  // namespace tilvane

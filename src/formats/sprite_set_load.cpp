@@ -20,7 +20,7 @@ std::string DamagedText(const std::string& reason) {
 
 }  // namespace
 
-SpriteSetLoad LoadSpriteSetFile(const std::string& path) {
+SpriteSetLoad LoadSpriteSetFile(const std::string& path, const SpriteRecordCheck& check) {
     const FileBytes file = ReadWholeFile(path, kMaxSpriteSetFileBytes);
     if (file.status == FileReadStatus::CannotOpen) return Refused("Failed to open file");
     if (file.status == FileReadStatus::TooLarge) {
@@ -28,7 +28,12 @@ SpriteSetLoad LoadSpriteSetFile(const std::string& path) {
                                    std::to_string(kMaxSpriteSetFileBytes >> 20) + " MB"));
     }
 
-    SpriteSetReadResult read = ReadSpriteSetFile(file.bytes);
+    SpriteSetReadResult read = ReadSpriteSetFile(file.bytes, check);
+    if (read.recordRefused) {
+        SpriteSetLoad refused;
+        refused.recordRefused = true;
+        return refused;
+    }
     switch (read.status) {
         case SpriteSetReadStatus::NotSpriteSetFile:
             return Refused("Not a Tilvane Sprite File!");

@@ -12,10 +12,13 @@ namespace tilvane {
 struct SpriteSetLoad {
     std::optional<SpriteSetDocument> document;
     Message failure;  // when document is empty
+    // The file is whole, but check refused a record: the caller tells why.
+    bool recordRefused = false;
 };
 
 // Reads and checks the whole file at path: "Failed to open file", the
 // not-a-sprite-file and version refusals, or the damaged-file message.
-SpriteSetLoad LoadSpriteSetFile(const std::string& path);
+// check, when given, is asked of every record's size before a sprite is made.
+SpriteSetLoad LoadSpriteSetFile(const std::string& path, const SpriteRecordCheck& check = {});
 
 }  // namespace tilvane

@@ -239,5 +239,36 @@ TEST(SpriteSetFile, StoredNamesThatCannotWorkAreNotTaken) {
     EXPECT_TRUE(good.document.droppedNames.empty());
 }
 
+// Every record's size is put to the check before any sprite is made; a
+// damaged file is told as damaged whatever the check says.
+TEST(SpriteSetFile, RecordCheckSeesEverySizeBeforeTheSetIsBuilt) {
+    SpriteSet set = SpriteSet::MakeInitial();
+    set.Append(MakeSprite(16, 8, true, 2, "wide", 1));
+    set.Append(MakeSprite(8, 8, true, 0, "tile", 2));
+    const std::string bytes = FormatSpriteSetFile(set, {"", "ships", "ship"});
+
+    std::vector<std::pair<int, int>> asked;
+    const auto tilesOnly = [&](int width, int height) {
+        asked.emplace_back(width, height);
+        return width == 8 && height == 8;
+    };
+    SpriteSetReadResult read = ReadSpriteSetFile(bytes, tilesOnly);
+    EXPECT_EQ(read.status, SpriteSetReadStatus::Damaged);
+    EXPECT_TRUE(read.recordRefused);
+    EXPECT_EQ(read.detail, "");
+    EXPECT_EQ(read.document.set.Count(), 0);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, int>>{{8, 8}, {16, 8}, {8, 8}}));
+
+    read = ReadSpriteSetFile(bytes, [](int, int) { return true; });
+    ASSERT_EQ(read.status, SpriteSetReadStatus::Loaded) << read.detail;
+    EXPECT_EQ(read.document.set, set);
+
+    // Cut short in its last record: damaged, however the check answers.
+    read = ReadSpriteSetFile(bytes.substr(0, bytes.size() - 20), tilesOnly);
+    EXPECT_EQ(read.status, SpriteSetReadStatus::Damaged);
+    EXPECT_FALSE(read.recordRefused);
+    EXPECT_EQ(read.detail, "it ends inside sprite 3");
+}
+
 }  // namespace
 }  // namespace tilvane
