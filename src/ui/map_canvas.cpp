@@ -93,7 +93,7 @@ void MapCanvas::SetTiles(const std::vector<QImage>& images) {
         }
         tileImages.push_back(std::move(tile));
     }
-    variantCellSize = 0;
+    variantCellSize = 0;  // the next render starts the scaled tiles again
     RepaintAll();
 }
 
@@ -127,16 +127,30 @@ void MapCanvas::ShowMessage(const Message& message) {
 }
 
 void MapCanvas::BuildVariants() {
-    const int size = coordinates.CellSize();
+    variantCellSize = coordinates.CellSize();
+    variants.clear();
+    variantSlot.assign(tileImages.size(), -1);
+}
+
+const QRgb* MapCanvas::VariantsOf(size_t tile) {
+    const int size = variantCellSize;
     const size_t cellPixels = static_cast<size_t>(size * size);
-    variants.assign(tileImages.size() * 4 * cellPixels, 0);
-    for (size_t t = 0; t < tileImages.size(); ++t) {
-        if (tileImages[t].isNull()) continue;
-        const std::vector<QRgb> plain = Scaled(tileImages[t], size);
+    const size_t tilePixels = 4 * cellPixels;
+    if (variantSlot[tile] < 0) {
+        // Over the budget the cache starts again; a cell copies its pixels at once, so
+        // nothing drawn points into it.
+        if ((variants.size() + tilePixels) * sizeof(QRgb) > kVariantBudget) BuildVariants();
+        if (variants.capacity() == 0)
+            variants.reserve(std::min(kVariantBudget / sizeof(QRgb), tileImages.size() * tilePixels));
+        variantSlot[tile] = static_cast<int>(variants.size() / tilePixels);
+        variants.resize(variants.size() + tilePixels);
+        const std::vector<QRgb> plain = Scaled(tileImages[tile], size);
         for (int flips = 0; flips < 4; ++flips) {
             const bool h = flips & 1;
             const bool v = flips & 2;
-            QRgb* out = variants.data() + (t * 4 + static_cast<size_t>(flips)) * cellPixels;
+            QRgb* out = variants.data() + (static_cast<size_t>(variantSlot[tile]) * 4 +
+                                           static_cast<size_t>(flips)) *
+                                              cellPixels;
             for (int y = 0; y < size; ++y) {
                 const int sy = v ? size - 1 - y : y;
                 for (int x = 0; x < size; ++x) {
@@ -146,7 +160,7 @@ void MapCanvas::BuildVariants() {
             }
         }
     }
-    variantCellSize = size;
+    return variants.data() + static_cast<size_t>(variantSlot[tile]) * tilePixels;
 }
 
 void MapCanvas::Render(bool full) {
@@ -200,7 +214,7 @@ void MapCanvas::DrawCell(int column, int row, const MapEntry& entry) {
     }
     const size_t size = static_cast<size_t>(variantCellSize);
     const size_t flips = (entry.hFlip ? 1u : 0u) | (entry.vFlip ? 2u : 0u);
-    CopyCell(column, row, variants.data() + (tile * 4 + flips) * size * size);
+    CopyCell(column, row, VariantsOf(tile) + flips * size * size);
 }
 
 void MapCanvas::FillCell(int column, int row, QRgb colour) {

@@ -62,6 +62,11 @@ class MapCanvas : public QWidget, public MapEditBufferObserver {
     // Map cells drawn by the last repaint (the white cells beyond the map, filled on every
     // repaint, are not counted).
     int LastPaintDrawnCells() const { return lastDrawnCells; }
+    // Bytes the scaled and mirrored tiles take now; held under kVariantBudget.
+    size_t VariantBytes() const { return variants.size() * sizeof(QRgb); }
+    // Tiles are scaled when first drawn and kept up to this many bytes: a set of thousands
+    // of tiles at the largest zoom (64 KB a tile in its four flips) would take hundreds of MB.
+    static constexpr size_t kVariantBudget = size_t{16} << 20;
     const QImage& Backing() const { return backing; }
 
     void RepaintCells() override;
@@ -80,8 +85,10 @@ class MapCanvas : public QWidget, public MapEditBufferObserver {
     void DrawCell(int column, int row, const MapEntry& entry);
     void FillCell(int column, int row, QRgb colour);
     void CopyCell(int column, int row, const QRgb* pixels);
-    // Every tile in its four flips at the current cell size.
+    // Forgets every scaled tile and takes the current cell size.
     void BuildVariants();
+    // Tile t's four flips at the current cell size, made on first use.
+    const QRgb* VariantsOf(size_t tile);
 
     MapEditBuffer& engine;
     MenuRunner menuRunner;
@@ -90,8 +97,9 @@ class MapCanvas : public QWidget, public MapEditBufferObserver {
     // The tile images as given, in RGB32 at 8 x 8; null where a tile has none.
     std::vector<QImage> tileImages;
     // Tile t with flips f (hFlip | vFlip << 1) is cellSize x cellSize pixels, row by row,
-    // at (t x 4 + f) x cellSize x cellSize.
+    // at (variantSlot[t] x 4 + f) x cellSize x cellSize; a slot of -1 is not made yet.
     std::vector<QRgb> variants;
+    std::vector<int> variantSlot;
     int variantCellSize = 0;
     // What each visible cell (i, j) last showed, element i + j x VisibleCount().
     std::vector<MapEntry> paintCache;

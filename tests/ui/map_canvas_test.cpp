@@ -101,6 +101,40 @@ TEST_P(MapCanvasZoom, FlippedTilesAreDrawnMirroredAndBothFlipsTurnThemHalfRound)
 
 INSTANTIATE_TEST_SUITE_P(Levels, MapCanvasZoom, ::testing::Values(0, 1, 2, 3, 4));
 
+// A set of thousands of tiles at the largest zoom: the scaled tiles are made as cells are
+// drawn and held under the budget (all 5000 at once would take over 300 MB), and every cell
+// still shows its own tile as the view scrolls over 4096 different ones.
+TEST(MapCanvasTiles, ManyTilesAtTheLargestZoomStayWithinTheBudget) {
+    testing::HeadlessPlatform platform;
+    constexpr int kTiles = 5000;
+    MapEditBuffer engine = testing::MakeEngine(64, 64, kTiles);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) engine.SetEntry(x, y, {1 + x + 64 * y, 0, 0});
+    std::vector<QImage> images;
+    for (int t = 0; t < kTiles; ++t) images.push_back(TestTile(t % 7 + t / 7 % 5));
+    MapCanvas canvas(engine);
+    canvas.SetTiles(images);
+    canvas.SetZoom(4);
+    const int size = canvas.CellSize();
+    ASSERT_EQ(size, 64);
+    for (int y = 0; y < 64; y += canvas.VisibleCount()) {
+        for (int x = 0; x < 64; x += canvas.VisibleCount()) {
+            canvas.SetScrollOrigin(x, y);
+            ASSERT_LE(canvas.VariantBytes(), MapCanvas::kVariantBudget) << x << ", " << y;
+            for (const QPoint cell : {QPoint(0, 0), QPoint(3, 2)}) {
+                const int tile = 1 + (x + cell.x()) + 64 * (y + cell.y());
+                const QImage shown =
+                    canvas.Backing().copy(cell.x() * size, cell.y() * size, size, size);
+                ASSERT_EQ(Rgb32(shown), Rgb32(images[static_cast<size_t>(tile)].scaled(
+                                            size, size, Qt::IgnoreAspectRatio,
+                                            Qt::FastTransformation)))
+                    << "tile " << tile;
+            }
+        }
+    }
+    EXPECT_GT(canvas.VariantBytes(), 0u);
+}
+
 TEST_F(MapCanvasTest, ZoomZeroShrinksEachTwoByTwoBlockToItsAverage) {
     tiles[2] = Checkerboard();
     canvas.SetTiles(tiles);
