@@ -22,7 +22,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tilvane;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const SpriteSetReadResult read = ReadSpriteSetFile(bytes);
+    // A record check refuses only a file the reader finds whole, and only for
+    // a size it was asked about.
+    bool sawOther = false;
+    const SpriteSetReadResult tiles = ReadSpriteSetFile(bytes, [&](int width, int height) {
+        sawOther = sawOther || width != 8 || height != 8;
+        return width == 8 && height == 8;
+    });
+    Require(tiles.recordRefused == (read.status == SpriteSetReadStatus::Loaded && sawOther));
     if (read.status != SpriteSetReadStatus::Loaded) return 0;
+    if (!sawOther) Require(tiles.status == SpriteSetReadStatus::Loaded && tiles.document.set == read.document.set);
 
     const SpriteSet& set = read.document.set;
     Require(set.Count() >= 1 && set.Count() <= kMaxSpriteSetCount);

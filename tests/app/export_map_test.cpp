@@ -287,6 +287,13 @@ std::vector<MapRefusal> MapRefusals() {
          1,
          "tilvane-export: The file name \"../up\" stored in the map file holds a path separator "
          "(/ or \\) and is not used; give one with --file\n"},
+        {"a C folder that does not exist",
+         Tiles(1, true),
+         plain,
+         {"--tiles", "<SET>", "-d", "<MAP>.none/"},
+         1,
+         "tilvane-export: The folder \"<MAP>.none/\" given with -d does not exist; nothing was "
+         "written\n"},
         {"a tile past a text map entry's ten bits",
          Tiles(1100, false),
          FormatMapFile(Map(
