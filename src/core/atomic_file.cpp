@@ -359,10 +359,6 @@ void SetLinkStepForTesting(LinkStep step) {
     LinkOverride() = std::move(step);
 }
 
-std::optional<std::string> SavedFileOf(const std::string& path) {
-    return FollowLinks(path);
-}
-
 bool SavesToOneFile(const std::string& a, const std::string& b) {
     const std::string fileA = FollowLinks(a).value_or(a);
     const std::string fileB = FollowLinks(b).value_or(b);

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <ostream>
 #include <span>
 #include <string>
@@ -96,11 +95,6 @@ class AtomicFile {
 // Otherwise none is replaced: a file whose Open failed keeps its OpenFailure,
 // every other gives WriteFailed. One outcome per file, in order.
 std::vector<WriteOutcome> CommitTogether(std::span<AtomicFile* const> files);
-
-// The file that saving to path changes: path itself, or the end of its chain
-// of symbolic links, the file it names for a dangling link. Nothing for a
-// loop or a link that cannot be read.
-std::optional<std::string> SavedFileOf(const std::string& path);
 
 // True when saving to a and saving to b would change one file: the same
 // file after links, or two hard links of one existing file.
