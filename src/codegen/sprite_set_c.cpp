@@ -53,11 +53,15 @@ void AppendInfoRecord(CTextBuffer& out, const CSpriteInfo& info) {
 
 }  // namespace
 
-std::array<uint16_t, kPaletteSize> SpriteSetPaletteValues(const CSpriteSource& sprites) {
+std::array<uint16_t, kPaletteSize> SpriteSetPaletteValues(const Palette& colours) {
     std::array<uint16_t, kPaletteSize> values{};
     for (int k = 0; k < kPaletteSize; ++k)
-        values[static_cast<size_t>(k)] = OutputColour(sprites.Colours()[static_cast<size_t>(k)]);
+        values[static_cast<size_t>(k)] = OutputColour(colours[static_cast<size_t>(k)]);
     return values;
+}
+
+std::array<uint16_t, kPaletteSize> SpriteSetPaletteValues(const CSpriteSource& sprites) {
+    return SpriteSetPaletteValues(sprites.Colours());
 }
 
 CSpriteInfo SpriteInfoOf(const CSprite& sprite, int64_t tile) {

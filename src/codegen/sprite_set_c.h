@@ -35,6 +35,7 @@ struct SpriteSetHeaderText {
 
 // The 256 values of the palette array, as the source writes them.
 std::array<uint16_t, kPaletteSize> SpriteSetPaletteValues(const CSpriteSource& sprites);
+std::array<uint16_t, kPaletteSize> SpriteSetPaletteValues(const Palette& colours);
 
 // The numbers of one info record, in the order the source writes them: the
 // palette bank, the first 32-byte object tile, the size and the two shape codes.
