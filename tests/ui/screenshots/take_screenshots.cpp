@@ -212,9 +212,15 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     DrawShip(window);
     ok &= Save(window, folder, "main-window.png");
-    if (tilvane::ui::GbaPreviewWindow::BuiltIn())
+    if (tilvane::ui::GbaPreviewWindow::BuiltIn()) {
+        // The level's tiles after the ship for a while, so the preview has a row to show.
+        const tilvane::SpriteSet ship = window.GetWorkspace().spriteSet;
+        const tilvane::SpriteSet tiles = LevelTiles();
+        for (int i = 0; i < tiles.Count(); ++i) window.GetWorkspace().spriteSet.Append(tiles.At(i));
         ok &= SavePreviewBeside(window, *window.Controls().Button(tilvane::ui::kGbaPreviewButton),
                                 window.GbaPreview(), folder, "gba-preview-sprites.png");
+        window.GetWorkspace().spriteSet = ship;
+    }
 
     // The Copy/Paste popup after a selection, with something copied earlier.
     tilvane::EditBuffer& buffer = window.GetWorkspace().editBuffer;
