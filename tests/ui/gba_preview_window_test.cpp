@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -281,6 +282,12 @@ TEST_F(MapPreviewTest, ARotateScaleMapTurnsAndScalesWithTheTwoControls) {
         EXPECT_EQ(Gba(MapPixel(239, 80)), Gba(ws.spriteSet.palette[1]));
         EXPECT_EQ(Gba(MapPixel(240 - edge + 2, 80)), Gba(ws.spriteSet.palette[1]));
         EXPECT_EQ(Gba(MapPixel(240 - edge - 3, 80)), Gba(ws.spriteSet.palette[0]));
+
+        // For a person to look at the window with its two controls.
+        const QByteArray shots = qgetenv("TILVANE_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            mapPreview.grab().save(
+                QDir(QString::fromUtf8(shots)).filePath("gba-preview-rotate.png"));
     }));
 }
 
