@@ -15,6 +15,7 @@
 #include "core/map/map_size_table.h"
 #include "preview/gba_scene.h"
 #include "support/headless_platform.h"
+#include "support/temp_dir.h"
 #include "ui/about_box.h"
 #include "ui/main_window.h"
 #include "ui/main_window_table.h"
@@ -150,6 +151,19 @@ TEST_F(MainWindowPreviewTest, APaletteChangeANewSpriteAndALoadShowInTheNextFrame
     Settle();
     EXPECT_EQ(Gba(CurrentSpritePixel(0, 0)), Gba(ws.spriteSet.palette[0]));
     EXPECT_EQ(Gba(preview.Frame().pixel(2, 160 - 2 - 8)), std::make_tuple(31, 0, 31));
+
+    // Saved, then colour 1 chosen anew, then the file loaded back: its palette
+    // and its first sprite, current again, show.
+    testing::TempDir dir;
+    ws.SaveSpriteSet(dir.File("two.tlx"));
+    platform.prompts.colourAnswers.push_back(QColor(0, 248, 0));
+    QTest::mouseClick(main.Controls().Button(ui::kSelectColour), Qt::LeftButton);
+    Settle();
+    EXPECT_EQ(Gba(preview.Frame().pixel(2, 160 - 2 - 8)), std::make_tuple(0, 31, 0));
+    ws.LoadSpriteSet(dir.File("two.tlx"));
+    Settle();
+    ASSERT_EQ(ws.currentObject, 1);
+    EXPECT_EQ(Gba(CurrentSpritePixel(0, 0)), std::make_tuple(31, 0, 31));
 }
 
 TEST_F(MainWindowPreviewTest, TheZoomIsKeptBetweenOpeningsAndSizesTheScreen) {
