@@ -9,8 +9,10 @@
 #include "core/map/tile_set.h"
 #include "core/sprite_set.h"
 #include "ui/gba_preview_window.h"
+#include "ui/main_window.h"
 #include "ui/map_canvas.h"
 #include "ui/map_editor_window.h"
+#include "ui/sprite_canvas.h"
 
 namespace {
 
@@ -144,6 +146,33 @@ void BM_MapCanvasFilledEllipseDragMoveWithPreview(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_MapCanvasFilledEllipseDragMoveWithPreview)->Unit(benchmark::kMicrosecond);
+
+// BM_CanvasShapeDragMove of sprite_canvas_bench (a filled circle on a 64 x 64
+// sprite) in the main window with its preview open.
+void BM_CanvasShapeDragMoveWithPreview(benchmark::State& state) {
+    if (!BuiltIn(state)) return;
+    tilvane::ui::MainWindow main;
+    main.GetWorkspace().spriteSet = Sprites(64, 64);
+    tilvane::EditBuffer& buffer = main.GetWorkspace().editBuffer;
+    buffer.SetShape(64, 64, false);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) buffer.SetPixel(x, y, (x * 7 + y * 3) % 256);
+    main.GbaPreview().Open();
+    QImage target(main.Canvas().size(), QImage::Format_RGB32);
+    buffer.SetTool(tilvane::ToolMode::FilledCircle);
+    buffer.PressAt(32, 32, 5);
+    int step = 0;
+    for (auto _ : state) {
+        const int column = 1 + step % 62;
+        const int row = 63 - step % 62;
+        ++step;
+        buffer.PointerMoved(column, row, true, false);
+        main.Canvas().render(&target);
+        QApplication::processEvents();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_CanvasShapeDragMoveWithPreview)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
