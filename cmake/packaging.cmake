@@ -17,7 +17,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Tilvane developers")
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
-# dpkg-shlibdeps works out the libraries the programs link (Qt's among them).
+# dpkg-shlibdeps works out the libraries the programs link (Qt's among them, and libmgba's
+# when the GBA Preview is built in).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 if(TILVANE_GUI)
     # Qt loads this driver only when the help window opens, so no linked library names it.

@@ -7,15 +7,16 @@ TILVANE_PACKAGES=(
     cmake make g++ qt6-base-dev qt6-tools-dev qt6-documentation-tools libqt6sql6-sqlite libgl-dev
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth help2man
     libpng-dev  # the PNG reader
+    gcc-arm-none-eabi libmgba-dev  # the GBA Preview: its display program and the emulator
     time  # /usr/bin/time -v of bench/export_bench.sh
 )
 # The Debian package (scripts/package): dpkg-shlibdeps of dpkg-dev works out its
 # dependencies, CPack finds the programs in it with file, and its check validates the
 # desktop entry.
 TILVANE_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils)
-# Only the tests need these: the emulator checks, the C compile checks and the fuzzers, the
-# MIME type and icon checks, and the package's.
-TILVANE_TEST_PACKAGES=(gcc-arm-none-eabi libmgba-dev clang libclang-rt-14-dev
+# Only the tests need these: the C compile checks and the fuzzers, the MIME type and icon
+# checks, and the package's (the emulator checks use the GBA Preview's packages above).
+TILVANE_TEST_PACKAGES=(clang libclang-rt-14-dev
     shared-mime-info python3 "${TILVANE_PACKAGE_PACKAGES[@]}")
 
 ensure_packages() {

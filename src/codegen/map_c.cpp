@@ -91,18 +91,24 @@ MapCData MapCValues(const MapEditBuffer& engine, const MapCLayout& layout,
     return TextValues(engine, layout, tileSprites);
 }
 
+MapCDefines MapCDefinesOf(const MapCLayout& layout) {
+    // Bit 7 and bits 14-15 of the background control register.
+    return {layout.rotateScale ? 1 : 0, layout.is16Colour ? 0 : 128,
+            int64_t{layout.sizeIndex} * 16384};
+}
+
 std::string FormatMapHeader(const CSourceSettings& settings, const MapCLayout& layout,
                             size_t dataLength) {
     const std::string arrayUpper = UpperCased(settings.arrayName);
     const auto length = static_cast<int64_t>(dataLength);
+    const MapCDefines defines = MapCDefinesOf(layout);
     CTextBuffer out;
     out.Append(CHeaderOpening(settings.fileName));
-    AppendDefine(out, arrayUpper, "_ROT", layout.rotateScale ? 1 : 0);
+    AppendDefine(out, arrayUpper, "_ROT", defines.rot);
     out.Append('\n');
-    // Bit 7 and bits 14-15 of the background control register.
-    AppendDefine(out, arrayUpper, "_COL", layout.is16Colour ? 0 : 128);
+    AppendDefine(out, arrayUpper, "_COL", defines.col);
     out.Append('\n');
-    AppendDefine(out, arrayUpper, "_SIZE", int64_t{layout.sizeIndex} * 16384);
+    AppendDefine(out, arrayUpper, "_SIZE", defines.size);
     out.Append('\n');
     AppendDefine(out, arrayUpper, "_DATA_LEN", length);
     out.Append("extern const unsigned short " + settings.arrayName + "_data[");

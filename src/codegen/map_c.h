@@ -46,6 +46,14 @@ struct MapCData {
 MapCData MapCValues(const MapEditBuffer& engine, const MapCLayout& layout,
                     std::span<const Sprite> tileSprites);
 
+// The numbers of the header's ROT, COL and SIZE constants; COL and SIZE are the
+// bits of the background control register.
+struct MapCDefines {
+    int rot, col;
+    int64_t size;
+};
+MapCDefines MapCDefinesOf(const MapCLayout& layout);
+
 // The header: include guard, the ROT, COL, SIZE and DATA_LEN constants and the
 // data declaration.
 std::string FormatMapHeader(const CSourceSettings& settings, const MapCLayout& layout,

@@ -40,14 +40,9 @@ void AppendObjectComment(CTextBuffer& out, int number) {
     out.Append(" */\n");
 }
 
-void AppendInfoRecord(CTextBuffer& out, const CSprite& sprite, int64_t tile) {
-    int shape1 = 0;
-    int shape2 = 0;
-    if (const auto row = FindShape(sprite.width, sprite.height)) {
-        shape1 = ShapeAt(*row).shape1;
-        shape2 = ShapeAt(*row).shape2;
-    }
-    const int64_t fields[] = {sprite.bank, tile, sprite.width, sprite.height, shape1, shape2};
+void AppendInfoRecord(CTextBuffer& out, const CSpriteInfo& info) {
+    const int64_t fields[] = {info.pal,    info.tile,   info.width,
+                              info.height, info.shape1, info.shape2};
     out.Append('{');
     for (size_t i = 0; i < std::size(fields); ++i) {
         if (i > 0) out.Append(',');
@@ -57,6 +52,38 @@ void AppendInfoRecord(CTextBuffer& out, const CSprite& sprite, int64_t tile) {
 }
 
 }  // namespace
+
+std::array<uint16_t, kPaletteSize> SpriteSetPaletteValues(const Palette& colours) {
+    std::array<uint16_t, kPaletteSize> values{};
+    for (int k = 0; k < kPaletteSize; ++k)
+        values[static_cast<size_t>(k)] = OutputColour(colours[static_cast<size_t>(k)]);
+    return values;
+}
+
+std::array<uint16_t, kPaletteSize> SpriteSetPaletteValues(const CSpriteSource& sprites) {
+    return SpriteSetPaletteValues(sprites.Colours());
+}
+
+CSpriteInfo SpriteInfoOf(const CSprite& sprite, int64_t tile) {
+    CSpriteInfo info{sprite.bank, tile, sprite.width, sprite.height, 0, 0};
+    if (const auto row = FindShape(sprite.width, sprite.height)) {
+        info.shape1 = ShapeAt(*row).shape1;
+        info.shape2 = ShapeAt(*row).shape2;
+    }
+    return info;
+}
+
+std::vector<CSpriteInfo> SpriteSetInfoRecords(const CSpriteSource& sprites) {
+    std::vector<CSpriteInfo> records;
+    records.reserve(static_cast<size_t>(sprites.Count()));
+    int64_t tile = 0;
+    for (int i = 0; i < sprites.Count(); ++i) {
+        const CSprite sprite = sprites.At(i);
+        records.push_back(SpriteInfoOf(sprite, tile));
+        tile += SpriteTileUnits(sprite);
+    }
+    return records;
+}
 
 SpriteSetHeaderText FormatSpriteSetHeader(const CSpriteSource& sprites,
                                           const CSourceSettings& settings) {
@@ -112,8 +139,9 @@ void AppendSpriteSetSource(CTextBuffer& out, const CSpriteSource& sprites,
     const std::string& array = settings.arrayName;
     out.Append(kInfoType);
     out.Append("const unsigned short " + array + "_pal[256]=\n{\n");
+    const auto palette = SpriteSetPaletteValues(sprites);
     for (int k = 0; k < kPaletteSize; ++k) {
-        out.AppendHex4(OutputColour(sprites.Colours()[static_cast<size_t>(k)]));
+        out.AppendHex4(palette[static_cast<size_t>(k)]);
         out.Append(',');
         out.Append(k % 8 == 7 ? '\n' : ' ');
     }
@@ -137,7 +165,7 @@ void AppendSpriteSetSource(CTextBuffer& out, const CSpriteSource& sprites,
     for (int i = 0; i < sprites.Count(); ++i) {
         const CSprite sprite = sprites.At(i);
         AppendObjectComment(out, i + 1);
-        AppendInfoRecord(out, sprite, tile);
+        AppendInfoRecord(out, SpriteInfoOf(sprite, tile));
         tile += SpriteTileUnits(sprite);
         out.Spill();
     }

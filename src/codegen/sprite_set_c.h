@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +32,20 @@ struct SpriteSetHeaderText {
     std::string text;
     bool namesChanged = false;
 };
+
+// The 256 values of the palette array, as the source writes them.
+std::array<uint16_t, kPaletteSize> SpriteSetPaletteValues(const CSpriteSource& sprites);
+std::array<uint16_t, kPaletteSize> SpriteSetPaletteValues(const Palette& colours);
+
+// The numbers of one info record, in the order the source writes them: the
+// palette bank, the first 32-byte object tile, the size and the two shape codes.
+struct CSpriteInfo {
+    int64_t pal, tile, width, height, shape1, shape2;
+};
+// The record of a sprite whose data starts at object tile tile.
+CSpriteInfo SpriteInfoOf(const CSprite& sprite, int64_t tile);
+// One record per sprite, as the info array holds them.
+std::vector<CSpriteInfo> SpriteSetInfoRecords(const CSpriteSource& sprites);
 
 // The header: include guard, palette and data declarations, a #define per
 // usable sprite name, the GFXInfoType structure and the info declaration.

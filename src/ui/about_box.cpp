@@ -1,4 +1,5 @@
 #include "ui/about_box.h"
+#include "ui/gba_preview_window.h"
 #include "ui/resources.h"
 
 #include <QFile>
@@ -10,6 +11,12 @@
 namespace tilvane::ui {
 
 namespace {
+
+const char* PreviewNote() {
+    return GbaPreviewWindow::BuiltIn() ? "GBA Preview: built in, with the libmgba emulator"
+                                       : "GBA Preview: not built in (libmgba or arm-none-eabi-gcc "
+                                         "was missing at build time)";
+}
 
 ControlTable AboutTable() {
     using K = ControlKind;
@@ -24,6 +31,7 @@ ControlTable AboutTable() {
         {kNoId, K::Label, "Version 0.2p1, free software", {290, 5, 135, 20}, kCentred | kBorder},
         {kNoId, K::Label, "License:", {5, 35, 60, 10}},
         {AboutBox::kLicenceEdit, K::MultiLineEdit, "", {5, 45, 420, 110}, kReadOnly | kVerticalScroll | kBorder},
+        {AboutBox::kPreviewNote, K::Label, PreviewNote(), {5, 165, 360, 14}},
     };
     return t;
 }

@@ -13,6 +13,7 @@ class AboutBox : public ModalDialog {
     Q_OBJECT
 public:
     static constexpr int kLicenceEdit = 1029;
+    static constexpr int kPreviewNote = 1030;
 
     explicit AboutBox(QWidget* parent = nullptr);
 

@@ -8,6 +8,7 @@
 #include "core/sprite_shape.h"
 #include "ui/about_box.h"
 #include "ui/colour_swatch.h"
+#include "ui/gba_preview_window.h"
 #include "ui/main_window_table.h"
 #include "ui/pixel_preview.h"
 #include "ui/platform/platform_services.h"
@@ -54,12 +55,16 @@ MainWindow::MainWindow(QWidget* parent)
     Controls().PlaceView(kBackgroundSwatch, backgroundSwatch);
     preview = new PixelPreview(this);
     Controls().PlaceView(kPreviewFrame, preview);
+    gbaPreview = new GbaPreviewWindow(this);
+    gbaPreview->ShowSprites(workspace.spriteSet, [this] { return workspace.currentObject - 1; });
+    EnableControl(kGbaPreviewButton, GbaPreviewWindow::BuiltIn());
 
     BindControls();
     ConnectEvents();
     const DialogControls& c = Controls();
     AddDocumentShortcuts(shortcuts, {c.Button(kHelpButton), c.Button(kSaveButton),
                                      c.Button(kLoadButton), c.Button(kExitButton)});
+    shortcuts.Add(c.Button(kGbaPreviewButton), QKeySequence(Qt::Key_F5));
     keyFilter = std::make_unique<KeyFilter>(this, [this](QKeyEvent& event) {
         // Ctrl+Z undoes, and still reaches the control it was typed into.
         if (TypedCharacter(event) == 26) workspace.UndoKey();
@@ -123,6 +128,7 @@ void MainWindow::ConnectEvents() {
     OnClicked(kAutoStoreCheck, [&ws] { ws.ChangeAutoStoreEdit(); });
     OnClicked(kImportButton, [&ws] { ws.ImportBitmap(); });
     OnClicked(kMapEditorButton, [&ws] { ws.OpenMapEditor(); });
+    OnClicked(kGbaPreviewButton, [this] { gbaPreview->Open(); });
     OnClicked(kGenerateCButton, [&ws] { ws.GenerateSpriteSetC(); });
     OnClicked(kSaveButton, [this] { SaveSet(); });
     OnClicked(kLoadButton, [this] { LoadSet(); });
@@ -181,6 +187,8 @@ bool MainWindow::ReadControls() {
 void MainWindow::WriteControls() {
     colourModeChecked = workspace.Is16Colour();
     Exchange().Write();
+    // Adding, deleting and mode changes end here.
+    gbaPreview->ScheduleUpdate();
 }
 
 std::string MainWindow::GetNameText() { return Controls().Edit(kNameEdit)->text().toStdString(); }
@@ -208,6 +216,8 @@ void MainWindow::EnableDeleteCurrent(bool on) { EnableControl(kDeleteCurrentButt
 
 void MainWindow::ShowForeground(const PaletteEntry& entry) {
     foregroundSwatch->SetColour(entry.red, entry.green, entry.blue);
+    // A colour chosen into the palette ends here.
+    gbaPreview->ScheduleUpdate();
 }
 
 void MainWindow::ShowBackground(const PaletteEntry& entry) {
@@ -220,6 +230,8 @@ void MainWindow::ShowPreview() {
         for (int x = 0; x < Workspace::kPreviewSide; ++x)
             preview->SetPixel(x, y, workspace.preview[static_cast<size_t>(y * Workspace::kPreviewSide + x)]);
     preview->repaint();
+    // Stores, loads, imports and a new current sprite end here.
+    gbaPreview->ScheduleUpdate();
 }
 
 bool MainWindow::AskYesNo(const std::string& text, const std::string& title) {
@@ -251,6 +263,7 @@ void MainWindow::RunMapEditor(const TileSet& tiles) {
     mapEditorWindow.SetTileImages(tiles.tileImages);
     mapEditorWindow.SetTileColourMode(tiles.is16Colour);
     mapEditorWindow.SetTileSprites(tiles.tileSprites);
+    mapEditorWindow.SetTilePalette(workspace.spriteSet.palette);
     mapEditorWindow.Run();
 }
 

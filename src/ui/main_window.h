@@ -16,6 +16,7 @@
 namespace tilvane::ui {
 
 class ColourSwatch;
+class GbaPreviewWindow;
 class PixelPreview;
 class SpriteCanvas;
 
@@ -37,6 +38,7 @@ public:
     HelpService& Help() { return help; }
     SpriteCanvas& Canvas() { return *canvas; }
     MapEditorWindow& MapWindow() { return mapEditorWindow; }
+    GbaPreviewWindow& GbaPreview() { return *gbaPreview; }
 
     // WorkspaceView.
     bool ReadControls() override;
@@ -73,6 +75,7 @@ private:
     ColourSwatch* foregroundSwatch = nullptr;
     ColourSwatch* backgroundSwatch = nullptr;
     PixelPreview* preview = nullptr;
+    GbaPreviewWindow* gbaPreview = nullptr;
     GenerateCDialog generateCDialog;
     HelpService help{this};
     ImportDialog importDialog;

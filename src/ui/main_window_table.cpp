@@ -43,6 +43,7 @@ ControlTable MainWindowTable() {
         {kStoreButton, K::Button, "Store", {155, 210, 55, 15}},
         {kImportButton, K::Button, "Import...", {215, 210, 55, 15}},
         {kMapEditorButton, K::Button, "Map Editor", {275, 210, 55, 15}},
+        {kGbaPreviewButton, K::Button, "GBA Preview", {275, 230, 55, 15}},
         {kAutoStoreCheck, K::CheckBox, "Auto Store/Edit", {95, 225, 70, 15}},
         {kAboutButton, K::Button, "About", {5, 275, 55, 15}},
         {kHelpButton, K::Button, "Help", {65, 275, 55, 15}},

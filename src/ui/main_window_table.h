@@ -43,6 +43,7 @@ enum MainWindowId : int {
     kDeleteAllButton = 1040,
     kHelpButton = 1041,
     kMapEditorButton = 1042,
+    kGbaPreviewButton = 1090,
     kNameEdit = 1054,
     kCanvasFrame = 1002,
     kPreviewFrame = 1003,

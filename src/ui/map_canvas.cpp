@@ -115,11 +115,13 @@ QPoint MapCanvas::CellAt(QPoint canvasPixel) const {
 void MapCanvas::RepaintCells() {
     Render(false);
     update();
+    if (repaintListener) repaintListener();
 }
 
 void MapCanvas::RepaintAll() {
     Render(true);
     update();
+    if (repaintListener) repaintListener();
 }
 
 void MapCanvas::ShowMessage(const Message& message) {

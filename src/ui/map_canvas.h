@@ -39,6 +39,10 @@ class MapCanvas : public QWidget, public MapEditBufferObserver {
 
     void SetMenuRunner(MenuRunner runner) { menuRunner = std::move(runner); }
     void SetMessageShower(MessageShower shower) { messageShower = std::move(shower); }
+    // Called after each repaint the engine asks for, for other views of the same map.
+    void SetRepaintListener(std::function<void()> listener) {
+        repaintListener = std::move(listener);
+    }
 
     // 8 x 8 images, index = tile number (a null image draws as black, as nothing drawn on
     // the background would); scaled and mirrored once here for the zoom. Full repaint.
@@ -93,6 +97,7 @@ class MapCanvas : public QWidget, public MapEditBufferObserver {
     MapEditBuffer& engine;
     MenuRunner menuRunner;
     MessageShower messageShower;
+    std::function<void()> repaintListener;
     MapViewCoordinates coordinates;
     // The tile images as given, in RGB32 at 8 x 8; null where a tile has none.
     std::vector<QImage> tileImages;

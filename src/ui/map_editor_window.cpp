@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include "ui/gba_preview_window.h"
 #include "ui/key_mappings_dialog.h"
 #include "ui/map_canvas.h"
 #include "ui/map_editor_window_table.h"
@@ -46,12 +47,17 @@ MapEditorWindow::MapEditorWindow(QWidget* parent)
     Controls().PlaceView(kMapPositionFrame, positionView);
     preview = new PixelPreview(this);
     Controls().PlaceView(kMapTilePreviewFrame, preview);
+    gbaPreview = new GbaPreviewWindow(this);
+    gbaPreview->ShowMap(editor, [this]() -> const Palette& { return tilePalette; });
+    canvas->SetRepaintListener([this] { gbaPreview->ScheduleUpdate(); });
+    EnableControl(kMapGbaPreviewButton, GbaPreviewWindow::BuiltIn());
 
     BindControls();
     ConnectEvents();
     const DialogControls& c = Controls();
     AddDocumentShortcuts(shortcuts, {nullptr, c.Button(kMapSaveButton), c.Button(kMapLoadButton),
                                      c.Button(kMapExitButton)});
+    shortcuts.Add(c.Button(kMapGbaPreviewButton), QKeySequence(Qt::Key_F5));
     keyFilter = std::make_unique<KeyFilter>(
         this, [this](QKeyEvent& event) { return editor.FilterKey(false, KeyCode(event)); });
     keyFilter->SetReleaseHandler([this](QKeyEvent&) { return editor.FilterKey(true, 0); });
@@ -100,6 +106,7 @@ void MapEditorWindow::ConnectEvents() {
     OnClicked(kMapNudgeLeft, [&e] { e.Nudge(-1, 0); });
     OnClicked(kMapNudgeRight, [&e] { e.Nudge(1, 0); });
     OnClicked(kMapTextMappingsButton, [&e] { e.EditKeyMappings(); });
+    OnClicked(kMapGbaPreviewButton, [this] { gbaPreview->Open(); });
     OnClicked(kMapGenerateCButton, [&e] { e.GenerateC(); });
     OnClicked(kMapSaveButton, [&e] { e.Save(); });
     OnClicked(kMapLoadButton, [&e] { e.Load(); });
@@ -193,6 +200,7 @@ int MapEditorWindow::CanvasVisibleCount() const {
 
 void MapEditorWindow::SetCanvasScrollOrigin(int x, int y) {
     canvas->SetScrollOrigin(x, y);
+    gbaPreview->SetScroll(x * TileSet::kTileSide, y * TileSet::kTileSide);
 }
 
 CanvasCell MapEditorWindow::CanvasPointerCell() const {
@@ -256,6 +264,8 @@ bool MapEditorWindow::RunGenerateCDialog(CSourceSettings& settings) {
 }
 
 void MapEditorWindow::CloseWindow() {
+    // The preview shows this window's map, which is put away with it.
+    gbaPreview->close();
     EndDialog(DialogResult::Ok);
 }
 

@@ -14,6 +14,7 @@
 
 namespace tilvane::ui {
 
+class GbaPreviewWindow;
 class MapCanvas;
 class MapPositionView;
 class PixelPreview;
@@ -34,11 +35,14 @@ class MapEditorWindow : public ModalDialog, public MapEditorView {
     void SetTileImages(const std::vector<TileSet::TileImage>& images);
     void SetTileColourMode(bool is16Colour);
     void SetTileSprites(const std::vector<Sprite>& sprites);
+    // The palette the tiles' colour numbers index, for the GBA preview.
+    void SetTilePalette(const Palette& colours) { tilePalette = colours; }
 
     MapEditor& Editor() { return editor; }
     MapCanvas& Canvas() { return *canvas; }
     MapPositionView& PositionView() { return *positionView; }
     PixelPreview& TilePreview() { return *preview; }
+    GbaPreviewWindow& GbaPreview() { return *gbaPreview; }
     GenerateCDialog& GenerateC() { return generateCDialog; }
     const ButtonShortcuts& Shortcuts() const { return shortcuts; }
     // The tile images as the canvas, the preview and the key mappings dialog draw them.
@@ -85,6 +89,8 @@ class MapEditorWindow : public ModalDialog, public MapEditorView {
     MapCanvas* canvas = nullptr;
     MapPositionView* positionView = nullptr;
     PixelPreview* preview = nullptr;
+    GbaPreviewWindow* gbaPreview = nullptr;
+    Palette tilePalette{};
     GenerateCDialog generateCDialog;
     std::vector<QImage> tileImages;
     std::unique_ptr<KeyFilter> keyFilter;

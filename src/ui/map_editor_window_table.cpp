@@ -48,6 +48,7 @@ ControlTable MapEditorWindowTable() {
         {kMapUndoButton, K::Button, "Undo", {250, 190, 55, 15}},
         {kMapClearButton, K::Button, "Clear to current", {310, 190, 57, 15}},
         {kMapTextMappingsButton, K::Button, "Text Mappings", {250, 210, 55, 15}},
+        {kMapGbaPreviewButton, K::Button, "GBA Preview", {310, 210, 57, 15}},
         {kMapGenerateCButton, K::Button, "Generate C", {130, 255, 55, 15}},
         {kMapSaveButton, K::Button, "Save", {190, 255, 55, 15}},
         {kMapLoadButton, K::Button, "Load", {250, 255, 55, 15}},

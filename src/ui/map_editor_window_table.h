@@ -37,6 +37,7 @@ enum MapEditorId : int {
     kMapNudgeLeft = 1071,
     kMapNudgeRight = 1072,
     kMapSeqDrawCheck = 1073,
+    kMapGbaPreviewButton = 1091,
 };
 
 // The map editor window's controls in tab order, with their places in dialog units.

@@ -60,6 +60,11 @@ for library in libqt6core6 libqt6widgets6 libqt6help6 libqt6sql6-sqlite libstdc+
     tr ',' '\n' <<<"$depends" | sed -e 's/^ *//' -e 's/ .*//' | grep -qxF "$library" ||
         fail "Depends lacks $library: $depends"
 done
+# A program built with the GBA Preview links libmgba, whose runtime package it then needs.
+if readelf -d "$root/usr/bin/tilvane" | grep -q 'NEEDED.*libmgba'; then
+    tr ',' '\n' <<<"$depends" | sed -e 's/^ *//' -e 's/ .*//' | grep -q '^libmgba[0-9.]*$' ||
+        fail "tilvane links libmgba and Depends lacks its package: $depends"
+fi
 
 # The help file, where the program looks for it from usr/bin.
 help="$root/usr/share/tilvane/tilvane.qch"

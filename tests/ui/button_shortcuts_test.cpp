@@ -113,11 +113,12 @@ struct MainWindowKeysTest : ::testing::Test {
     QPushButton* Button(int id) { return window.Controls().Button(id); }
 };
 
-TEST_F(MainWindowKeysTest, OnlyHelpSaveLoadAndExitHaveKeysAndTheirTooltipsSayWhich) {
+TEST_F(MainWindowKeysTest, OnlyHelpSaveLoadExitAndGbaPreviewHaveKeysAndTheirTooltipsSayWhich) {
     const std::vector<std::pair<int, QString>> keyed = {{ui::kHelpButton, "Help (F1)"},
                                                         {ui::kSaveButton, "Save (Ctrl+S)"},
                                                         {ui::kLoadButton, "Load (Ctrl+O)"},
-                                                        {ui::kExitButton, "Exit (Ctrl+Q)"}};
+                                                        {ui::kExitButton, "Exit (Ctrl+Q)"},
+                                                        {ui::kGbaPreviewButton, "GBA Preview (F5)"}};
     for (const auto& [id, tip] : keyed) EXPECT_EQ(Button(id)->toolTip(), tip) << id;
     int untipped = 0;
     for (QPushButton* button : window.findChildren<QPushButton*>()) {

@@ -9,10 +9,12 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
 #include "core/sprite_shape.h"
+#include "ui/gba_preview_window.h"
 #include "ui/generate_c_dialog.h"
 #include "ui/import_dialog.h"
 #include "ui/key_mappings_dialog.h"
@@ -173,6 +175,26 @@ void MapLetters(tilvane::ui::KeyMappingsDialog& dialog) {
     }
 }
 
+// The GBA Preview opened with owner's button and set beside it, the two
+// grabbed from the screen as a person sees them.
+bool SavePreviewBeside(QWidget& owner, QAbstractButton& button,
+                       tilvane::ui::GbaPreviewWindow& preview, const QDir& folder,
+                       const QString& name) {
+    owner.move(0, 0);
+    button.click();
+    preview.move(owner.frameGeometry().right() + 8, 0);
+    QApplication::processEvents();
+    QTest::qWait(100);
+    QApplication::processEvents();
+    const QRect both = owner.frameGeometry().united(preview.frameGeometry());
+    const QPixmap shot =
+        owner.screen()->grabWindow(0, both.x(), both.y(), both.width(), both.height());
+    const bool ok = shot.save(folder.filePath(name));
+    if (!ok) qWarning("could not write %s", qPrintable(folder.filePath(name)));
+    preview.close();
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -190,6 +212,15 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
     DrawShip(window);
     ok &= Save(window, folder, "main-window.png");
+    if (tilvane::ui::GbaPreviewWindow::BuiltIn()) {
+        // The level's tiles after the ship for a while, so the preview has a row to show.
+        const tilvane::SpriteSet ship = window.GetWorkspace().spriteSet;
+        const tilvane::SpriteSet tiles = LevelTiles();
+        for (int i = 0; i < tiles.Count(); ++i) window.GetWorkspace().spriteSet.Append(tiles.At(i));
+        ok &= SavePreviewBeside(window, *window.Controls().Button(tilvane::ui::kGbaPreviewButton),
+                                window.GbaPreview(), folder, "gba-preview-sprites.png");
+        window.GetWorkspace().spriteSet = ship;
+    }
 
     // The Copy/Paste popup after a selection, with something copied earlier.
     tilvane::EditBuffer& buffer = window.GetWorkspace().editBuffer;
@@ -260,6 +291,10 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 8; ++i) map.PositionView().Nudge(1, 1);
             QApplication::processEvents();
             ok &= Save(map, folder, "map-editor-zoom.png");
+            if (tilvane::ui::GbaPreviewWindow::BuiltIn())
+                ok &= SavePreviewBeside(
+                    map, *map.Controls().Button(tilvane::ui::kMapGbaPreviewButton),
+                    map.GbaPreview(), folder, "gba-preview-map.png");
 
             // The Copy/Paste popup over a selection, with a platform copied earlier.
             tilvane::MapEditBuffer& engine = map.Editor().engine;
