@@ -19,6 +19,7 @@
 #include <QTextFragment>
 #include <QTimer>
 #include <QWindow>
+
 #include <algorithm>
 #include <functional>
 #include <map>
