@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -34,6 +35,8 @@ class MapEditorWindow : public ModalDialog, public MapEditorView {
     void SetTileImages(const std::vector<TileSet::TileImage>& images);
     void SetTileColourMode(bool is16Colour);
     void SetTileSprites(const std::vector<Sprite>& sprites);
+    // What F1 does in this window: the main window's help, at the map editor's page.
+    void SetHelpShower(std::function<void()> shower) { helpShower = std::move(shower); }
 
     MapEditor& Editor() { return editor; }
     MapCanvas& Canvas() { return *canvas; }
@@ -89,6 +92,7 @@ class MapEditorWindow : public ModalDialog, public MapEditorView {
     std::vector<QImage> tileImages;
     std::unique_ptr<KeyFilter> keyFilter;
     ButtonShortcuts shortcuts{this};
+    std::function<void()> helpShower;
     std::optional<WaitCursor> waitCursor;
 };
 

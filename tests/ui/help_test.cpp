@@ -247,6 +247,71 @@ TEST(HelpService, TheHelpWindowIsNotBlockedByItsModalOwner) {
     EXPECT_TRUE(service.Window()->isVisible());
 }
 
+// The map editor runs modally over the main window and opens the help at its own page: the
+// help window is then the map editor's, so the map editor does not block it, and it goes back
+// to the main window for the main window's Help.
+TEST(HelpService, APageForAModalWindowIsNotBlockedByIt) {
+    QDialog owner;
+    QDialog mapEditor(&owner);
+    HelpService service(&owner, [] { return QString::fromUtf8(TILVANE_PROGRAM_FILE); });
+    service.ShowHelp();
+    HelpWindow* window = service.Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return window->Browser().documentTitle() == "Tilvane Help"; }));
+
+    owner.setWindowModality(Qt::ApplicationModal);
+    owner.show();
+    mapEditor.setWindowModality(Qt::ApplicationModal);
+    mapEditor.show();
+    QCoreApplication::processEvents();
+    service.ShowPageFor(&mapEditor, "map-editor.html");
+    EXPECT_EQ(service.Window(), window) << "the same window, with its history";
+    EXPECT_EQ(window->parentWidget(), &mapEditor);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Browser().source().fileName(), "map-editor.html");
+    EXPECT_EQ(window->Browser().documentTitle(), "Map editor");
+    EXPECT_EQ(window->Contents().currentIndex().data().toString(), "Map editor");
+    BlockCounter help;
+    window->windowHandle()->installEventFilter(&help);
+    QDialog other(&owner);  // a window of the main window's, which the map editor blocks
+    other.show();
+    BlockCounter blockedOther;
+    other.windowHandle()->installEventFilter(&blockedOther);
+    mapEditor.hide();
+    mapEditor.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(help.blocked, 0);
+    EXPECT_GE(blockedOther.blocked, 1);
+
+    // The help stays open and usable when the map editor closes; back in the main window,
+    // its Help shows the contents in the same window, the main window's again.
+    mapEditor.hide();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(help.blocked, 0);
+    service.ShowHelp();
+    EXPECT_EQ(service.Window(), window);
+    EXPECT_EQ(window->parentWidget(), &owner);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Browser().documentTitle(), "Tilvane Help");
+
+    // A page the help does not have gives the contents.
+    window->Browser().setSource(window->Browser().source().resolved(QUrl("colours.html")));
+    service.ShowPageFor(&mapEditor, "no-such-page.html");
+    EXPECT_EQ(window->Browser().documentTitle(), "Tilvane Help");
+}
+
+// Before the contents are read, the page waits for them.
+TEST(HelpService, APageAskedForFirstOpensOnceTheContentsAreRead) {
+    QDialog owner;
+    HelpService service(&owner, [] { return QString::fromUtf8(TILVANE_PROGRAM_FILE); });
+    service.ShowPageFor(&owner, "map-editor.html");
+    ASSERT_NE(service.Window(), nullptr);
+    EXPECT_TRUE(
+        WaitFor([&] { return service.Window()->Browser().documentTitle() == "Map editor"; }));
+}
+
 // A help file that is missing, or that no help engine can read, shows nothing,
 // and the help stays off for the run even once a good file is in its place.
 TEST(HelpService, NoUsableHelpFileShowsNothingForTheRestOfTheRun) {
