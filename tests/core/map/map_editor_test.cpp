@@ -478,6 +478,13 @@ TEST(MapEditorUndo, WhatUndoGivesBackAfterEachCommand) {
              f.engine().CopySelection();
          },
          false},
+        {"a Text click with nothing typed",
+         [](Opened& f) {
+             f.editor.toolIndex = static_cast<int>(MapToolMode::Text);
+             f.editor.ChangeTool();
+             f.engine().PressAt(5, 5);
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
