@@ -45,11 +45,11 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
     if (type == QTextDocument::ImageResource) {
         // A screenshot shown narrower than its file is scaled here, smoothly and to the
         // screen's own pixels: the page would scale it pixel by pixel, which breaks up text.
-        const qreal width = RequestedWidth(*document(), url);
-        QImage image = QImage::fromData(data);
-        if (width > 0 && !image.isNull() && width < image.width()) {
-            const qreal ratio = devicePixelRatioF();
-            image = image.scaledToWidth(qRound(width * ratio), Qt::SmoothTransformation);
+        const qreal ratio = devicePixelRatioF();
+        const int pixels = qRound(RequestedWidth(*document(), url) * ratio);
+        QImage image = pixels > 0 ? QImage::fromData(data) : QImage();
+        if (!image.isNull() && pixels < image.width()) {
+            image = image.scaledToWidth(pixels, Qt::SmoothTransformation);
             image.setDevicePixelRatio(ratio);
             return image;
         }

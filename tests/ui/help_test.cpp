@@ -502,7 +502,7 @@ TEST(HelpWindow, EveryPageFitsTheDefaultSizeWithoutBlankBands) {
                 EXPECT_NEAR(height / width, qreal(picture.height()) / picture.width(), 0.01)
                     << image.name().toStdString();
                 EXPECT_LE(width, browser.viewport()->width()) << image.name().toStdString();
-                if (width < picture.width()) {
+                if (qRound(width * browser.devicePixelRatioF()) < picture.width()) {
                     // Scaled once, smoothly, to the pixels it is shown in.
                     const QVariant shown =
                         browser.document()->resource(QTextDocument::ImageResource, url);
