@@ -54,19 +54,33 @@ HelpService::~HelpService() {
 }
 
 void HelpService::ShowHelp() {
+    if (HelpWindow* help = WindowOwnedBy(owner)) help->ShowContents();
+}
+
+void HelpService::ShowPageFor(QWidget* modalWindow, const QString& fileName) {
+    if (HelpWindow* help = WindowOwnedBy(modalWindow)) help->ShowPage(fileName);
+}
+
+HelpWindow* HelpService::WindowOwnedBy(QWidget* windowOwner) {
     if (!helpFilePath) {
         helpFilePath = FindHelpFile(programPath());
         ++pathMadeCount;
     }
-    if (unavailable) return;
+    if (unavailable) return nullptr;
     if (!window) {
-        window = HelpWindow::Open(*helpFilePath, owner);
+        window = HelpWindow::Open(*helpFilePath, windowOwner);
         if (!window) {
             unavailable = true;
-            return;
+            return nullptr;
         }
+    } else if (window->parentWidget() != windowOwner) {
+        // A modal window blocks every window but its own; the help moves to the
+        // one the user is in, where it was.
+        const QRect place = window->geometry();
+        window->setParent(windowOwner, window->windowFlags());
+        window->setGeometry(place);
     }
-    window->ShowContents();
+    return window;
 }
 
 }  // namespace tilvane::ui

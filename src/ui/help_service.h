@@ -39,6 +39,11 @@ public:
     // at the first call and kept; a missing help file or a help engine that
     // cannot be set up makes this and every later call do nothing, silently.
     void ShowHelp();
+    // Opens the help window at the page of that file name, for a window that
+    // runs modally over the owner (the map editor's F1): the help window is
+    // then that window's, so it is not blocked while that window runs, and
+    // goes back to the owner at the next ShowHelp.
+    void ShowPageFor(QWidget* modalWindow, const QString& fileName);
 
     // How often the help file path has been made: 0 before the first ShowHelp, 1 after.
     int PathMadeCount() const { return pathMadeCount; }
@@ -52,6 +57,10 @@ public:
     static ProgramPath DefaultProgramPath();
 
 private:
+    // The help window, opened and owned by that window; null when the help
+    // cannot be shown.
+    HelpWindow* WindowOwnedBy(QWidget* windowOwner);
+
     QWidget* owner;
     ProgramPath programPath;
     std::optional<QString> helpFilePath;

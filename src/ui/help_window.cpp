@@ -115,18 +115,38 @@ HelpWindow::~HelpWindow() {
 }
 
 void HelpWindow::ShowContents() {
+    ShowPage(QString());
+}
+
+void HelpWindow::ShowPage(const QString& fileName) {
     show();
     raise();
     activateWindow();
-    firstPageWanted = true;
-    if (contentsReady) OpenFirstPage();
+    pageWanted = true;
+    wantedPage = fileName;
+    if (contentsReady) OpenWantedPage();
 }
 
 void HelpWindow::OnContentsCreated() {
     if (engine->contentModel()->rowCount() == 0) return;
     contentsReady = true;
     contents->expandAll();
-    if (firstPageWanted) OpenFirstPage();
+    if (pageWanted) OpenWantedPage();
+}
+
+void HelpWindow::OpenWantedPage() {
+    if (!contentsReady) return;
+    pageWanted = false;
+    const QHelpContentItem* first =
+        engine->contentModel()->contentItemAt(engine->contentModel()->index(0, 0));
+    // Pages lie side by side in one folder, so the name is taken beside the first page.
+    const QUrl page =
+        first && !wantedPage.isEmpty() ? first->url().resolved(QUrl(wantedPage)) : QUrl();
+    if (page.isValid() && !engine->fileData(page).isEmpty()) {
+        browser->setSource(page);
+    } else {
+        OpenFirstPage();
+    }
 }
 
 void HelpWindow::OpenFirstPage() {
@@ -137,7 +157,6 @@ void HelpWindow::OpenFirstPage() {
     if (!item) return;
     browser->setSource(item->url());
     contents->setCurrentIndex(first);
-    firstPageWanted = false;
 }
 
 void HelpWindow::SelectPageInContents(const QUrl& url) {

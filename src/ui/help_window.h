@@ -28,6 +28,9 @@ public:
     // Shows the window in front at the first page, the table of contents, as
     // soon as the contents have been read.
     void ShowContents();
+    // The same at the page of that file name (such as "map-editor.html"); at
+    // the table of contents when the help has no such page.
+    void ShowPage(const QString& fileName);
 
     // True once the contents tree has been read from the help file.
     bool ContentsReady() const { return contentsReady; }
@@ -41,6 +44,7 @@ private:
 
     void OnContentsCreated();
     void OpenFirstPage();
+    void OpenWantedPage();
     void SelectPageInContents(const QUrl& url);
 
     // Declared before the engine, so the engine closes its collection before
@@ -50,7 +54,9 @@ private:
     QHelpContentWidget* contents = nullptr;
     HelpBrowser* browser = nullptr;
     bool contentsReady = false;
-    bool firstPageWanted = false;
+    bool pageWanted = false;
+    // The file name of the page to open; empty for the table of contents.
+    QString wantedPage;
 };
 
 }  // namespace tilvane::ui

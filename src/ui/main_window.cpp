@@ -71,6 +71,10 @@ MainWindow::MainWindow(QWidget* parent)
         return false;
     });
 
+    // The map editor runs modally over this window, which it keeps out of reach.
+    mapEditorWindow.SetHelpShower(
+        [this] { help.ShowPageFor(&mapEditorWindow, QStringLiteral("map-editor.html")); });
+
     Controls().SpinControl(kPaletteSpin)->SetRange(0, kBankCount - 1);
     workspace.Start();
 }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 
 #include "ui/gba_preview_window.h"
@@ -30,6 +31,15 @@ int KeyCode(const QKeyEvent& event) {
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) return 13;
     return TypedCharacter(event);
 }
+
+constexpr const char* kHelpTip = "Press F1 for help on the map editor";
+
+// Keeps the window's tooltip off a view: over the canvas it would hide the cells being aimed at.
+class ToolTipBlocker : public QObject {
+  public:
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::ToolTip; }
+};
 
 }  // namespace
 
@@ -61,6 +71,18 @@ MapEditorWindow::MapEditorWindow(QWidget* parent)
     keyFilter = std::make_unique<KeyFilter>(
         this, [this](QKeyEvent& event) { return editor.FilterKey(false, KeyCode(event)); });
     keyFilter->SetReleaseHandler([this](QKeyEvent&) { return editor.FilterKey(true, 0); });
+
+    // F1 has no button here; it types nothing, so it stays on under the Text tool.
+    auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    helpKey->setContext(Qt::WindowShortcut);
+    helpKey->setAutoRepeat(false);
+    connect(helpKey, &QShortcut::activated, this, [this] {
+        if (helpShower) helpShower();
+    });
+    setToolTip(kHelpTip);
+    auto* blocker = new ToolTipBlocker(this);
+    canvas->installEventFilter(blocker);
+    positionView->installEventFilter(blocker);
 }
 
 MapEditorWindow::~MapEditorWindow() {

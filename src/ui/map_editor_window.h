@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -37,6 +38,8 @@ class MapEditorWindow : public ModalDialog, public MapEditorView {
     void SetTileSprites(const std::vector<Sprite>& sprites);
     // The palette the tiles' colour numbers index, for the GBA preview.
     void SetTilePalette(const Palette& colours) { tilePalette = colours; }
+    // What F1 does in this window: the main window's help, at the map editor's page.
+    void SetHelpShower(std::function<void()> shower) { helpShower = std::move(shower); }
 
     MapEditor& Editor() { return editor; }
     MapCanvas& Canvas() { return *canvas; }
@@ -95,6 +98,7 @@ class MapEditorWindow : public ModalDialog, public MapEditorView {
     std::vector<QImage> tileImages;
     std::unique_ptr<KeyFilter> keyFilter;
     ButtonShortcuts shortcuts{this};
+    std::function<void()> helpShower;
     std::optional<WaitCursor> waitCursor;
 };
 

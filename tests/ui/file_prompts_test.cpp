@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "ui/platform/file_filter.h"
 #include "ui/platform/qt_prompts.h"
@@ -82,6 +87,70 @@ TEST(QtPromptsTest, MessageBoxesShowTheIconAndButtonsAsked) {
     EXPECT_EQ(question->standardButtons(), QMessageBox::Yes | QMessageBox::No);
     EXPECT_EQ(question->defaultButton(),
               qobject_cast<QPushButton*>(question->button(QMessageBox::Yes)));
+}
+
+// The longest messages, each line of which a message box would otherwise break itself where
+// its width runs out ("...not 1 to 128 a" above "side).").
+TEST(QtPromptsTest, LongMessageLinesBreakAtSpacesIntoEvenLines) {
+    const std::vector<std::string> texts = {
+        "This map file is damaged (its map is 500 x 32 tiles, not 1 to 128 a side).\n"
+        "It cannot be loaded; the map has not been changed.",
+        "Tile 70000 at 127,127 cannot be stored in a map file (at most 65536 tiles).\n"
+        "The map was not saved.",
+        "The array name \"9lives_and_more\" is not a C identifier (letters, digits and "
+        "underscores, not beginning with a digit).",
+        "This sprite set file is damaged (its sprite 65536 has a width of 96, not 8, 16, 32 or "
+        "64 pixels).\nIt cannot be loaded; the sprite set has not been changed.",
+        "Failed to write file.\nThe map was not saved; any file\nalready there is unchanged.",
+    };
+    const QByteArray shots = qgetenv("TILVANE_SCREENSHOT_DIR");
+    int n = 0;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        const auto box =
+            QtPrompts::MakeMessageBox(nullptr, {text, "Error", MessageIcon::Error}, false);
+        const QString shown = box->text();
+        // Only spaces became line breaks, and lines of the message's own stayed as they were.
+        EXPECT_EQ(QString(shown).replace('\n', ' '),
+                  QString::fromStdString(text).replace('\n', ' '));
+        const QStringList own = QString::fromStdString(text).split('\n');
+        const QStringList lines = shown.split('\n');
+        EXPECT_GE(lines.size(), own.size());
+        if (own.size() == 3) {
+            EXPECT_EQ(lines, own) << "short lines are left alone";
+        }
+
+        box->show();
+        QApplication::processEvents();
+        const QFontMetrics metrics(box->font());
+        QLabel* label = nullptr;
+        for (QLabel* l : box->findChildren<QLabel*>())
+            if (l->text() == shown) label = l;
+        ASSERT_NE(label, nullptr);
+        int widest = 0;
+        for (const QString& line : lines)
+            widest = std::max(widest, metrics.horizontalAdvance(line));
+        // The box breaks none of the lines again: its label is as tall as the lines given.
+        EXPECT_LE(label->height(), metrics.lineSpacing() * lines.size() + metrics.lineSpacing() / 2)
+            << shown.toStdString();
+        EXPECT_GE(label->width(), widest);
+        // No line of a broken sentence is much shorter than the rest of it.
+        for (const QString& line : own) {
+            const QStringList parts =
+                WrapMessageText(line, metrics, MessageLineWidth(box->screen())).split('\n');
+            if (parts.size() < 2) continue;
+            int shortest = widest;
+            int longest = 0;
+            for (const QString& part : parts) {
+                shortest = std::min(shortest, metrics.horizontalAdvance(part));
+                longest = std::max(longest, metrics.horizontalAdvance(part));
+            }
+            EXPECT_GT(shortest * 2, longest) << line.toStdString();
+        }
+        if (!shots.isEmpty())
+            box->grab().save(QString::fromUtf8(shots) + QString("/message-%1.png").arg(n));
+        ++n;
+    }
 }
 
 }  // namespace

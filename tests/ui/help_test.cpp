@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -9,13 +10,17 @@
 #include <QHelpContentWidget>
 #include <QHelpEngine>
 #include <QImage>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <ostream>
@@ -242,6 +247,71 @@ TEST(HelpService, TheHelpWindowIsNotBlockedByItsModalOwner) {
     EXPECT_TRUE(service.Window()->isVisible());
 }
 
+// The map editor runs modally over the main window and opens the help at its own page: the
+// help window is then the map editor's, so the map editor does not block it, and it goes back
+// to the main window for the main window's Help.
+TEST(HelpService, APageForAModalWindowIsNotBlockedByIt) {
+    QDialog owner;
+    QDialog mapEditor(&owner);
+    HelpService service(&owner, [] { return QString::fromUtf8(TILVANE_PROGRAM_FILE); });
+    service.ShowHelp();
+    HelpWindow* window = service.Window();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return window->Browser().documentTitle() == "Tilvane Help"; }));
+
+    owner.setWindowModality(Qt::ApplicationModal);
+    owner.show();
+    mapEditor.setWindowModality(Qt::ApplicationModal);
+    mapEditor.show();
+    QCoreApplication::processEvents();
+    service.ShowPageFor(&mapEditor, "map-editor.html");
+    EXPECT_EQ(service.Window(), window) << "the same window, with its history";
+    EXPECT_EQ(window->parentWidget(), &mapEditor);
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Browser().source().fileName(), "map-editor.html");
+    EXPECT_EQ(window->Browser().documentTitle(), "Map editor");
+    EXPECT_EQ(window->Contents().currentIndex().data().toString(), "Map editor");
+    BlockCounter help;
+    window->windowHandle()->installEventFilter(&help);
+    QDialog other(&owner);  // a window of the main window's, which the map editor blocks
+    other.show();
+    BlockCounter blockedOther;
+    other.windowHandle()->installEventFilter(&blockedOther);
+    mapEditor.hide();
+    mapEditor.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(help.blocked, 0);
+    EXPECT_GE(blockedOther.blocked, 1);
+
+    // The help stays open and usable when the map editor closes; back in the main window,
+    // its Help shows the contents in the same window, the main window's again.
+    mapEditor.hide();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(help.blocked, 0);
+    service.ShowHelp();
+    EXPECT_EQ(service.Window(), window);
+    EXPECT_EQ(window->parentWidget(), &owner);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->Browser().documentTitle(), "Tilvane Help");
+
+    // A page the help does not have gives the contents.
+    window->Browser().setSource(window->Browser().source().resolved(QUrl("colours.html")));
+    service.ShowPageFor(&mapEditor, "no-such-page.html");
+    EXPECT_EQ(window->Browser().documentTitle(), "Tilvane Help");
+}
+
+// Before the contents are read, the page waits for them.
+TEST(HelpService, APageAskedForFirstOpensOnceTheContentsAreRead) {
+    QDialog owner;
+    HelpService service(&owner, [] { return QString::fromUtf8(TILVANE_PROGRAM_FILE); });
+    service.ShowPageFor(&owner, "map-editor.html");
+    ASSERT_NE(service.Window(), nullptr);
+    EXPECT_TRUE(
+        WaitFor([&] { return service.Window()->Browser().documentTitle() == "Map editor"; }));
+}
+
 // A help file that is missing, or that no help engine can read, shows nothing,
 // and the help stays off for the run even once a good file is in its place.
 TEST(HelpService, NoUsableHelpFileShowsNothingForTheRestOfTheRun) {
@@ -389,6 +459,85 @@ TEST(HelpWindow, ShowsItsPagesWithTheStyleSheetAndFollowsAnchors) {
     ASSERT_TRUE(QDir(collectionFolder).exists());
     delete window.data();
     EXPECT_FALSE(QDir(collectionFolder).exists());
+}
+
+// At the window's first size every page fits across (no part of a screenshot is cut off) and
+// a screenshot's paragraph is no taller than its picture, with no blank band under it.
+TEST(HelpWindow, EveryPageFitsTheDefaultSizeWithoutBlankBands) {
+    QWidget owner;
+    QPointer<HelpWindow> window = HelpWindow::Open(BuiltHelpFile(), &owner);
+    ASSERT_TRUE(window);
+    window->ShowContents();
+    HelpBrowser& browser = window->Browser();
+    ASSERT_TRUE(WaitFor([&] { return browser.documentTitle() == "Tilvane Help"; }));
+    const QByteArray shots = qgetenv("TILVANE_SCREENSHOT_DIR");
+
+    int screenshots = 0;
+    for (const auto& [file, title] : SourcePages()) {
+        SCOPED_TRACE(file.toStdString());
+        QUrl page = browser.source();
+        page.setPath(page.path().section('/', 0, -2) + "/" + file);
+        browser.setSource(page);
+        ASSERT_EQ(browser.documentTitle(), title);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(browser.horizontalScrollBar()->maximum(), 0) << "wider than the window";
+
+        QAbstractTextDocumentLayout* layout = browser.document()->documentLayout();
+        for (QTextBlock block = browser.document()->begin(); block.isValid();
+             block = block.next()) {
+            for (auto f = block.begin(); !f.atEnd(); ++f) {
+                const QTextCharFormat format = f.fragment().charFormat();
+                if (!format.isImageFormat()) continue;
+                ++screenshots;
+                const QTextImageFormat image = format.toImageFormat();
+                const QUrl url = browser.document()->baseUrl().resolved(QUrl(image.name()));
+                const QImage picture = QImage::fromData(window->Engine().fileData(url));
+                ASSERT_FALSE(picture.isNull()) << image.name().toStdString();
+                // A picture is shown at its own size or scaled down to fit, never up.
+                const qreal width = image.width() > 0 ? image.width() : picture.width();
+                const qreal height = image.height() > 0
+                                         ? image.height()
+                                         : picture.height() * width / picture.width();
+                EXPECT_LE(width, picture.width()) << image.name().toStdString();
+                EXPECT_NEAR(height / width, qreal(picture.height()) / picture.width(), 0.01)
+                    << image.name().toStdString();
+                EXPECT_LE(width, browser.viewport()->width()) << image.name().toStdString();
+                if (qRound(width * browser.devicePixelRatioF()) < picture.width()) {
+                    // Scaled once, smoothly, to the pixels it is shown in.
+                    const QVariant shown =
+                        browser.document()->resource(QTextDocument::ImageResource, url);
+                    ASSERT_EQ(shown.userType(), QMetaType::QImage) << image.name().toStdString();
+                    EXPECT_EQ(qvariant_cast<QImage>(shown).width(),
+                              qRound(width * browser.devicePixelRatioF()));
+                }
+                // What lies between the picture and the next paragraph, beyond the margin
+                // between the two.
+                const QTextBlock next = block.next();
+                ASSERT_TRUE(next.isValid());
+                const qreal margin =
+                    std::max(block.blockFormat().bottomMargin(), next.blockFormat().topMargin());
+                const qreal band = layout->blockBoundingRect(next).top() -
+                                   layout->blockBoundingRect(block).top() - height - margin;
+                EXPECT_LT(band, 12) << image.name().toStdString() << " leaves a blank band";
+            }
+        }
+
+        if (!shots.isEmpty()) {
+            const QDir folder(QString::fromUtf8(shots));
+            const QString name = "help-" + QFileInfo(file).completeBaseName();
+            window->grab().save(folder.filePath(name + ".png"));
+            // The whole page as it is laid out at this width, for a look at every part of it.
+            QImage whole(browser.viewport()->width(),
+                         static_cast<int>(browser.document()->size().height()),
+                         QImage::Format_RGB32);
+            whole.fill(Qt::white);
+            QPainter painter(&whole);
+            browser.document()->drawContents(&painter);
+            painter.end();
+            whole.save(folder.filePath(name + "-whole.png"));
+        }
+    }
+    EXPECT_GE(screenshots, 9) << "every screenshot of the help was looked at";
 }
 
 }  // namespace

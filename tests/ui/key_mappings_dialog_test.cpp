@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "support/headless_platform.h"
@@ -196,6 +198,39 @@ TEST_F(KeyMappingsDialogTest, TileItemsAre18PixelsHighWithTheTileDoubledOnePixel
         EXPECT_EQ(canvas.pixel(8, 8), qRgb(200, 210, 220)) << "no image: only the fill";
         painter.end();
         Click(dialog, kIdOk);
+    });
+}
+
+// The key list and a long tile list drop as far as the 185 dialog units of their rectangles,
+// not to the foot of the screen, and scroll to the rest.
+TEST_F(KeyMappingsDialogTest, TheKeyAndTileListsDropAsTallAsTheirRectangles) {
+    D dialog(Tiles(300), KeyMappings{});
+    const QByteArray shots = qgetenv("TILVANE_SCREENSHOT_DIR");
+    Run(dialog, [&] {
+        dialog.show();
+        QApplication::processEvents();
+        const int dropped = dialog.Controls().Units().ToPixelsY(185);
+        for (QComboBox* list : {Keys(dialog), TileList(dialog)}) {
+            list->showPopup();
+            QApplication::processEvents();
+            QWidget* popup = list->view()->window();
+            ASSERT_TRUE(popup->isVisible());
+            const int top = list->mapToGlobal(QPoint(0, 0)).y();
+            const int bottom = popup->mapToGlobal(QPoint(0, popup->height())).y();
+            const int row = list->view()->sizeHintForRow(0);
+            EXPECT_LE(bottom, top + dropped + 4);
+            EXPECT_GE(bottom, top + dropped - row - 4);
+            EXPECT_GT(list->view()->verticalScrollBar()->maximum(), 0);
+            if (!shots.isEmpty()) {
+                QPixmap shot = dialog.grab();
+                QPainter painter(&shot);
+                painter.drawPixmap(list->pos() + QPoint(0, list->height()), popup->grab());
+                painter.end();
+                shot.save(QString::fromUtf8(shots) + "/key-mappings-dropped-" +
+                          (list == Keys(dialog) ? "keys" : "tiles") + ".png");
+            }
+            list->hidePopup();
+        }
     });
 }
 

@@ -2,8 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QPainter>
+#include <QScrollBar>
 
 #include "ui/platform/dialog_controls.h"
 #include "ui/platform/list_box.h"
@@ -58,6 +60,53 @@ TEST_F(ListControlsTest, TablesBuildListBoxesAndOwnerDrawnLists) {
     drawn->setCurrentIndex(2);
     drawn->grab();
     EXPECT_EQ(painted, std::vector<int>{2}) << "the closed box shows the selected item";
+}
+
+// A dropped list is as tall as its table rectangle allows, on any style, and scrolls beyond:
+// a list of all the keys or tiles opened as tall as the screen otherwise.
+TEST(DroppedListTest, OpensAtTheTablesHeightAndScrollsBeyond) {
+    using K = ControlKind;
+    QStringList many;
+    for (int i = 0; i < 300; ++i) many << QString::number(i);
+    ControlTable t{"Drop", 200, 200, {}};
+    t.rows = {
+        {30, K::DropDownList, "", {5, 5, 40, 185}, kNoStyle, many},
+        {31, K::OwnerDrawnList, "", {50, 5, 40, 185}, kNoStyle, many, kNoId, 18},
+        {32, K::DropDownList, "", {95, 5, 40, 185}, kNoStyle, {"a", "b", "c"}},
+    };
+    QDialog dialog;
+    DialogControls controls;
+    controls.Build(&dialog, t);
+    dialog.show();
+    QApplication::processEvents();
+    for (int id : {30, 31, 32}) {
+        SCOPED_TRACE(id);
+        QComboBox* list = controls.List(id);
+        const QRect dropped = controls.Units().ToPixels(t.rows[static_cast<size_t>(id - 30)].rect);
+        list->setCurrentIndex(0);
+        list->showPopup();
+        QApplication::processEvents();
+        QWidget* popup = list->view()->window();
+        ASSERT_TRUE(popup->isVisible());
+        const QRect shown(popup->mapToGlobal(QPoint(0, 0)), popup->size());
+        const QRect box(list->mapToGlobal(QPoint(0, 0)), list->size());
+        const int row = list->view()->sizeHintForRow(0);
+        const int bottom = box.top() + dropped.height();
+        EXPECT_GE(shown.top(), box.bottom() - 2) << "below the box";
+        EXPECT_LE(shown.bottom(), bottom + 4);
+        QScrollBar* scroll = list->view()->verticalScrollBar();
+        if (list->count() > 3) {
+            EXPECT_GE(shown.bottom(), bottom - row - 4) << "as tall as the rectangle";
+            EXPECT_GT(scroll->maximum(), 0) << "scrolls to the rest";
+        } else {
+            EXPECT_LE(shown.height(), 3 * row + 8) << "a short list as tall as its items";
+            EXPECT_EQ(scroll->maximum(), 0);
+        }
+        const QByteArray shots = qgetenv("TILVANE_SCREENSHOT_DIR");
+        if (!shots.isEmpty())
+            popup->grab().save(QString::fromUtf8(shots) + QString("/dropped-list-%1.png").arg(id));
+        list->hidePopup();
+    }
 }
 
 TEST_F(ListControlsTest, TabsMoveTheTextOnToTheTabStop) {

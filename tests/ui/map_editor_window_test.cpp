@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolTip>
 #include <functional>
 
 #include "support/headless_platform.h"
@@ -35,6 +36,15 @@ struct ReleaseCounter : QObject {
     int releases = 0;
     bool eventFilter(QObject*, QEvent* event) override {
         if (event->type() == QEvent::KeyRelease) ++releases;
+        return false;
+    }
+};
+
+// Counts the tooltip requests that reach a widget.
+struct ToolTipCounter : QObject {
+    int seen = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::ToolTip) ++seen;
         return false;
     }
 };
@@ -239,6 +249,44 @@ TEST_F(MapEditorWindowTest, UnderTheTextToolKeysTypedIntoTheTileEditGoToTheMap) 
         ASSERT_EQ(platform.prompts.asked.size(), 1u);
         EXPECT_TRUE(platform.prompts.asked[0].file.save);
         EXPECT_EQ(window.Controls().Button(ui::kMapSaveButton)->toolTip(), "Save (Ctrl+S)");
+    }));
+}
+
+// The main window's Help is out of reach while the map editor runs; F1 is its way to the help,
+// and the window's tooltip says so, except over the canvas and the position view, where it
+// would hide the cells being aimed at.
+TEST_F(MapEditorWindowTest, F1OpensTheHelpUnderEveryToolAndTheWindowSaysSo) {
+    ASSERT_TRUE(Open([&] {
+        const QString tip = "Press F1 for help on the map editor";
+        EXPECT_EQ(window.toolTip(), tip);
+        QTest::keyClick(Edit(ui::kMapTileEdit), Qt::Key_F1);
+        EXPECT_EQ(main.Help().PathMadeCount(), 1) << "the main window's help was asked";
+
+        int shown = 0;
+        window.SetHelpShower([&] { ++shown; });
+        List(ui::kMapModeList)->setCurrentIndex(static_cast<int>(MapToolMode::Text));
+        Hover(&window.Canvas(), QPoint(10, 10));
+        QTest::keyClick(Edit(ui::kMapTileEdit), Qt::Key_F1);
+        EXPECT_EQ(shown, 1) << "under the Text tool too";
+        EXPECT_TRUE(engine.TypedTiles().empty());
+
+        // Whether a tooltip asked for over widget comes to the window's own.
+        const auto windowTipOver = [&](QWidget* widget) {
+            ToolTipCounter counter;
+            window.installEventFilter(&counter);
+            QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(widget, &event);
+            window.removeEventFilter(&counter);
+            return counter.seen == 1;
+        };
+        EXPECT_TRUE(windowTipOver(window.Controls().Find(ui::kMapPositionLabel)));
+        EXPECT_TRUE(QToolTip::isVisible());
+        EXPECT_EQ(QToolTip::text(), tip);
+        EXPECT_TRUE(windowTipOver(List(ui::kMapModeList)));
+        EXPECT_FALSE(windowTipOver(&window.Canvas()));
+        EXPECT_FALSE(windowTipOver(&window.PositionView()));
+        EXPECT_FALSE(windowTipOver(window.Controls().Button(ui::kMapSaveButton))) << "its own";
+        QToolTip::hideText();
     }));
 }
 

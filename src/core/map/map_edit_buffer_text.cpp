@@ -22,20 +22,18 @@ void MapEditBuffer::TypeKey(int code, int pointerX, int pointerY) {
         textCursorX -= direction;
         const bool beforeLineStart = direction > 0 ? textCursorX < 0 : textCursorX > 0;
         if (beforeLineStart) {
-            if (textCursorY == 0) {
-                // There is no line above the first: its start is as far back as it goes.
-                textCursorX = 0;
-            } else {
-                --textCursorY;
-                textCursorX = typedTiles.empty() ? 0 : typedTiles.back().dx + direction;
-            }
+            // Up a line, after the last tile left. From the first line too (Flip Horiz ticked
+            // mid-line turns the way back round): the text is offsets from the pointer, and a
+            // line above the pointer's is shown and stamped as well as one below.
+            --textCursorY;
+            textCursorX = typedTiles.empty() ? 0 : typedTiles.back().dx + direction;
         }
     } else if (code == kEnter) {
         textCursorX = 0;
         ++textCursorY;
     } else {
-        const auto tile = code >= 0 && code <= 255 ? keyMappings.Find(static_cast<uint8_t>(code))
-                                                   : std::nullopt;
+        const auto tile =
+            code >= 0 && code <= 255 ? keyMappings.Find(static_cast<uint8_t>(code)) : std::nullopt;
         if (tile) {
             if (static_cast<uint32_t>(*tile) < static_cast<uint32_t>(map.TileCount())) {
                 typedTiles.push_back({textCursorX, textCursorY, *tile});

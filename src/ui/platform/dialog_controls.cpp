@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 
+#include "ui/platform/drop_down_list.h"
 #include "ui/platform/list_box.h"
 #include "ui/platform/owner_drawn_list.h"
 #include "ui/platform/spin.h"
@@ -57,14 +58,14 @@ StaticControl* MakeStatic(QWidget* dialog, const ControlRow& row) {
 }
 
 // The table gives the height of the dropped list; the closed box keeps its own height.
-void PlaceList(QComboBox* list, const QRect& dropped, int closedHeight, int itemHeight) {
+void PlaceList(DropDownList* list, const QRect& dropped, int closedHeight, int itemHeight) {
     list->setMaxVisibleItems(std::max(1, (dropped.height() - closedHeight) / itemHeight));
+    list->SetDroppedHeight(dropped.height());
     list->setGeometry(dropped.x(), dropped.y(), dropped.width(), closedHeight);
 }
 
 QComboBox* MakeList(QWidget* dialog, const ControlRow& row, const QRect& dropped) {
-    auto* list = new QComboBox(dialog);
-    list->setEditable(false);
+    auto* list = new DropDownList(dialog);
     list->addItems(row.items);
     list->setCurrentIndex(-1);
     PlaceList(list, dropped, list->sizeHint().height(),

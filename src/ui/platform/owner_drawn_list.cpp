@@ -40,8 +40,7 @@ class OwnerDrawnDelegate : public QStyledItemDelegate {
 }  // namespace
 
 OwnerDrawnList::OwnerDrawnList(int itemHeight, QWidget* parent)
-    : QComboBox(parent), itemHeight(std::max(1, itemHeight)) {
-    setEditable(false);
+    : DropDownList(parent), itemHeight(std::max(1, itemHeight)) {
     setItemDelegate(new OwnerDrawnDelegate(this));
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QColor>
-#include <QComboBox>
 #include <QRect>
 #include <functional>
+
+#include "ui/platform/drop_down_list.h"
 
 class QPainter;
 
@@ -22,7 +23,7 @@ struct OwnerDrawnItem {
 // A drop-down list without typing whose items, all of one fixed height, are drawn by its
 // owner: in the dropped list and, for the selected item, in the closed box. Items may carry
 // a text of their own, which is not drawn.
-class OwnerDrawnList : public QComboBox {
+class OwnerDrawnList : public DropDownList {
     Q_OBJECT
   public:
     using ItemPainter = std::function<void(const OwnerDrawnItem&)>;

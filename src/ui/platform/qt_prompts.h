@@ -5,9 +5,18 @@
 #include "ui/platform/prompts.h"
 
 class QFileDialog;
+class QFontMetrics;
 class QMessageBox;
+class QScreen;
+class QString;
 
 namespace tilvane::ui {
+
+// A message's text as a message box shows it: each line wider than width broken at spaces
+// into lines of about equal width, so the box never breaks one itself.
+QString WrapMessageText(const QString& text, const QFontMetrics& metrics, int width);
+// The widest line a message box on that screen shows without breaking it.
+int MessageLineWidth(const QScreen* screen);
 
 // Prompts as real Qt dialogs.
 class QtPrompts : public Prompts {

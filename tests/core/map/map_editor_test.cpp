@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/map_helpers.h"
 #include "support/recording_map_editor_view.h"
 
 namespace tilvane {
@@ -452,6 +453,97 @@ TEST(MapEditorExit, AFieldThatFailsKeepsTheWindowOpenAndItsHandlersWorking) {
     f.editor.tileNumber = 5;
     f.editor.ChangeTile();
     EXPECT_EQ(f.engine().Pen().tile, 2) << "closed, the handlers do nothing";
+}
+
+// What Undo gives back after each command that takes no undo copy of its own or takes one of
+// the map as it leaves it, as the help tells it: a plot of tile 3 at (0, 0), then the command,
+// then Undo.
+TEST(MapEditorUndo, WhatUndoGivesBackAfterEachCommand) {
+    struct Case {
+        const char* command;
+        std::function<void(Opened&)> run;
+        bool plotUndone;  // else Undo changes nothing
+    };
+    const std::vector<Case> cases = {
+        {"Scroll Map", [](Opened& f) { f.editor.ScrollMap(1, 0); }, true},
+        {"Flip Map", [](Opened& f) { f.editor.FlipMap(true); }, true},
+        {"a size", [](Opened& f) { f.ChooseSize(1); }, false},
+        {"the kind", [](Opened& f) { f.SetKind(true); }, false},
+        {"reopening", [](Opened& f) { OpenWith(f.editor, MakeTiles(16)); }, false},
+        {"Copy",
+         [](Opened& f) {
+             f.editor.toolIndex = static_cast<int>(MapToolMode::CopyPaste);
+             f.editor.ChangeTool();
+             testing::MapDrag(f.engine(), 0, 0, 1, 1);
+             f.engine().CopySelection();
+         },
+         false},
+        {"a Text click with nothing typed",
+         [](Opened& f) {
+             f.editor.toolIndex = static_cast<int>(MapToolMode::Text);
+             f.editor.ChangeTool();
+             f.engine().PressAt(5, 5);
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Opened f;
+        f.editor.tileNumber = 4;
+        f.editor.ChangeTile();
+        f.engine().PressAt(0, 0);
+        c.run(f);
+        const std::vector<MapEntry> before = f.engine().Map().Entries();
+        f.editor.UndoMap();
+        if (c.plotUndone) {
+            EXPECT_EQ(f.engine().Map().Entries(), std::vector<MapEntry>(1024))
+                << "the command and the plot before it";
+        } else {
+            EXPECT_EQ(f.engine().Map().Entries(), before);
+        }
+    }
+}
+
+// Typed text and a paste still following the pointer are hidden by Undo, a size change and
+// reopening, and the next click stamps them all the same.
+TEST(MapEditorUndo, HiddenTextAndPastesAreStampedByTheNextClick) {
+    const std::vector<std::pair<const char*, std::function<void(Opened&)>>> hiders = {
+        {"Undo", [](Opened& f) { f.editor.UndoMap(); }},
+        {"a size", [](Opened& f) { f.ChooseSize(1); }},
+        {"reopening", [](Opened& f) { OpenWith(f.editor, MakeTiles(16)); }},
+    };
+    for (const auto& [hider, hide] : hiders) {
+        SCOPED_TRACE(hider);
+        Opened text;
+        KeyMappings m;
+        m.Set('A', 5);
+        text.editor.document.keyMappings = m;
+        text.engine().SetKeyMappings(m);
+        text.editor.toolIndex = static_cast<int>(MapToolMode::Text);
+        text.editor.ChangeTool();
+        text.engine().PointerMoved(2, 2, false, false);
+        text.engine().TypeKey('A', 2, 2);
+        hide(text);
+        text.engine().PointerMoved(6, 6, false, false);
+        EXPECT_EQ(text.engine().DisplayedEntry(6, 6).tile, 0) << "not shown";
+        text.engine().PressAt(6, 6);
+        EXPECT_EQ(text.engine().Map().EntryAt(6, 6).tile, 5) << "stamped";
+
+        Opened paste;
+        paste.editor.tileNumber = 3;
+        paste.editor.ChangeTile();
+        paste.engine().PressAt(0, 0);
+        paste.editor.toolIndex = static_cast<int>(MapToolMode::CopyPaste);
+        paste.editor.ChangeTool();
+        testing::MapDrag(paste.engine(), 0, 0, 0, 0);
+        paste.engine().CopySelection();
+        paste.engine().StartPaste();
+        hide(paste);
+        paste.engine().PointerMoved(8, 8, false, false);
+        EXPECT_EQ(paste.engine().DisplayedEntry(8, 8).tile, 0) << "not shown";
+        paste.engine().PressAt(8, 8);
+        EXPECT_EQ(paste.engine().Map().EntryAt(8, 8).tile, 2) << "placed";
+    }
 }
 
 }  // namespace

@@ -120,14 +120,49 @@ TEST(TextTool, BackspaceAtTheEdges) {
     EXPECT_FALSE(f.e.PreviewActive());
     EXPECT_EQ(f.e.DisplayedEntry(5, 5).tile, 0);
 
-    // Before the start of the first line there is nowhere further back.
+    // Flip Horiz ticked mid-line turns the way back round: stepping back from the first line
+    // goes to the line above the pointer's, after the last tile left in the new direction.
     TextFixture g;
     g.Type("A");
     g.e.SetPenFlips(true, false);
     g.Type("B");  // typed at (1, 0), leaving the cursor at column 0
     g.Backspace();
     EXPECT_EQ(g.e.TypedTiles(), (std::vector<TypedTile>{{0, 0, 10}}));
-    EXPECT_EQ(g.Cursor(), (std::pair{0, 0}));
+    EXPECT_EQ(g.Cursor(), (std::pair{-1, -1}));
+}
+
+TEST(TextTool, BackspaceAfterFlipHorizGoesToTheLineAbove) {
+    TextFixture f;
+    f.Type("AB");
+    f.e.SetPenFlips(true, false);
+    f.Backspace();  // B goes; the cursor steps right, before the start of a leftward line
+    EXPECT_EQ(f.e.TypedTiles(), (std::vector<TypedTile>{{0, 0, 10}}));
+    EXPECT_EQ(f.Cursor(), (std::pair{-1, -1}));
+    f.Type("C");
+    EXPECT_EQ(f.e.TypedTiles().back(), (TypedTile{-1, -1, 12}));
+    EXPECT_EQ(f.Cursor(), (std::pair{-2, -1}));
+    EXPECT_EQ(f.e.DisplayedEntry(4, 4), (MapEntry{12, 1, 0}));
+    EXPECT_EQ(f.e.DisplayedEntry(5, 5), (MapEntry{10, 1, 0}));
+
+    // On the map's top row the line above lies outside the map: shown and stamped nowhere.
+    f.Move(5, 0);
+    EXPECT_EQ(f.e.DisplayedEntry(5, 0), (MapEntry{10, 1, 0}));
+    f.e.PressAt(5, 0);
+    EXPECT_EQ(MapCellsWith(f.e, 10), (MapCells{{5, 0}}));
+    EXPECT_TRUE(MapCellsWith(f.e, 12).empty());
+
+    // Further Backspaces take the tiles back, the last typed first.
+    TextFixture h;
+    h.Type("AB");
+    h.e.SetPenFlips(true, false);
+    h.Backspace();
+    h.Type("C");
+    h.Backspace();
+    EXPECT_EQ(h.Cursor(), (std::pair{-1, -1})) << "where C was";
+    h.Backspace();
+    EXPECT_TRUE(h.e.TypedTiles().empty());
+    EXPECT_EQ(h.Cursor(), (std::pair{0, -1}));
+    EXPECT_FALSE(h.e.PreviewActive());
 }
 
 TEST(TextTool, TileNumbersBeyondTheTileSet) {
