@@ -299,8 +299,8 @@ std::vector<RefusedImport> RefusedImports() {
              "source=\"tiles4.png\"/></tileset>\n" +
              CsvLayer(zeros)),
          {16, std::nullopt, false},
-         "the tile sets \"tiles\" and \"four\" give palette entry 33 different colours, (4, 21, "
-         "26) "
+         "the tile sets \"tiles\" and \"four\" give palette entry 33 different colours, (1, 7, "
+         "30) "
          "and (9, 15, 22); a GBA set has one palette"},
     };
 }
