@@ -104,3 +104,186 @@ TEST(ExportTiled, RoundTripGivesTheSameMapCByteForByte) {
 
 }  // namespace
 }  // namespace tilvane
+
+namespace tilvane {
+namespace {
+
+const std::string kTiledFixtures = std::string(TILVANE_TEST_DATA_DIR) + "/formats/tiled/fixtures/";
+
+size_t EntriesIn(const std::filesystem::path& dir) {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator(dir), {}));
+}
+
+// A map beside the fixture images, so its tile set finds them.
+std::string MapBesideTheFixtures(const TempDir& dir, const std::string& name, std::string text) {
+    const std::string at = dir.File(name);
+    for (const char* image : {"tiles8.png", "tiles4.png"})
+        std::filesystem::copy_file(kTiledFixtures + image, dir.File(image),
+                                   std::filesystem::copy_options::skip_existing);
+    WriteFileBytes(at, text);
+    return at;
+}
+
+std::string SmallTmx(const std::string& csv, const std::string& extra = "") {
+    return "<map orientation=\"orthogonal\" width=\"4\" height=\"3\" tilewidth=\"8\" "
+           "tileheight=\"8\">" +
+           extra +
+           "<tileset firstgid=\"1\" name=\"tiles\" tilewidth=\"8\" tileheight=\"8\"><image "
+           "source=\"tiles8.png\"/></tileset><layer name=\"ground\"><data encoding=\"csv\">" +
+           csv + "</data></layer></map>";
+}
+
+struct TiledRefusal {
+    const char* what;
+    std::string map;                 // the .tmx text, beside the images
+    std::vector<std::string> extra;  // more arguments
+    std::string err;                 // after the program's name; <DIR> for the folder
+};
+
+// Refused runs name the file and write nothing at all: not the set, not the
+// map, not a C file.
+TEST(ExportTiled, RefusalsNameTheFileAndWriteNothing) {
+    const TiledRefusal refusals[] = {
+        {"a rotated cell",
+         SmallTmx("1,1,1,1,1,536870913,1,1,1,1,1,1"),
+         {},
+         "<DIR>/level.tmx: the map rotates 1 cell ((1, 1): Tiled's anti-diagonal flip), which "
+         "the GBA cannot show; only horizontal and vertical flips are GBA map entries"},
+        {"a gid of no tile set",
+         SmallTmx("1,1,1,1,1,1,1,1,1,1,1,9"),
+         {},
+         "<DIR>/level.tmx: the cell (3, 2) holds gid 9, which no tile set has"},
+        {"the tile set image missing",
+         SmallTmx("0,0,0,0,0,0,0,0,0,0,0,0")
+             .replace(SmallTmx("").find("tiles8.png"), 10, "gone.png"),
+         {},
+         "<DIR>/gone.png: Couldn't open file"},
+        {"an infinite map",
+         "<map orientation=\"orthogonal\" width=\"4\" height=\"3\" tilewidth=\"8\" "
+         "tileheight=\"8\" infinite=\"1\"/>",
+         {},
+         "<DIR>/level.tmx: the map is infinite (its layers are chunks); save it as a finite map "
+         "(Map Properties, Infinite off) for a GBA map"},
+        {"a 16-colour rotate/scale map",
+         SmallTmx("1,1,1,1,1,1,1,1,1,1,1,1"),
+         {"--rotate-scale", "--colours", "16"},
+         "--rotate-scale: a rotate/scale map has 256-colour tiles, not --colours 16"},
+        {"an output at the map",
+         SmallTmx("1,1,1,1,1,1,1,1,1,1,1,1"),
+         {"--save-map", "<DIR>/level.tmx"},
+         "<DIR>/level.tmx is <DIR>/level.tmx, which this run reads; it would be overwritten"},
+        {"an output at the tile set image",
+         SmallTmx("1,1,1,1,1,1,1,1,1,1,1,1"),
+         {"--save-set", "<DIR>/tiles8.png"},
+         "<DIR>/tiles8.png is <DIR>/tiles8.png, which this run reads; it would be overwritten"},
+        {"a map name too long for _map",
+         SmallTmx("1,1,1,1,1,1,1,1,1,1,1,1"),
+         {"-f", "abcdefghijklmn", "-a", "bg"},
+         "The file name \"abcdefghijklmn\" leaves no room for \"_map\" in the file name of the "
+         "map's C "
+         "(at most 12 characters); give a shorter one with --file"},
+    };
+    for (const TiledRefusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        TempDir dir;
+        const std::string map = MapBesideTheFixtures(dir, "level.tmx", r.map);
+        const auto withDir = [&](std::string text) {
+            for (size_t at; (at = text.find("<DIR>")) != std::string::npos;)
+                text.replace(at, 5, dir.Path().string());
+            return text;
+        };
+        std::vector<std::string> args = {
+            "tiled", map, "--save-set", dir.File("out.tlx"), "--save-map", dir.File("out.tlm")};
+        for (const std::string& e : r.extra) args.push_back(withDir(e));
+        const size_t before = EntriesIn(dir.Path());
+        const testing::ExportRun run = RunExportLibrary(args);
+        const bool usage = r.err.starts_with("--");
+        EXPECT_EQ(run.status, usage ? 2 : 1);
+        const std::string line = "tilvane-export: " + withDir(r.err) + "\n";
+        if (usage) {
+            EXPECT_THAT(run.err, ::testing::StartsWith(line));
+        } else {
+            EXPECT_EQ(run.err, line);
+        }
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(EntriesIn(dir.Path()), before);
+        EXPECT_EQ(ReadFileBytes(map), r.map);
+    }
+}
+
+TEST(ExportTiled, UsageErrorsOfTheTwoForms) {
+    const struct {
+        std::vector<std::string> args;
+        const char* error;
+    } cases[] = {
+        {{"tiled", "m.tmx"},
+         "tilvane-export tiled needs --save-set SET.tlx and --save-map MAP.tlm"},
+        {{"tiled", "m.tmx", "--save-set", "s.tlx"},
+         "tilvane-export tiled needs --save-set SET.tlx and --save-map MAP.tlm"},
+        {{"tiled", "--save-set", "s.tlx", "--save-map", "m.tlm"}, "no MAP.tmx given"},
+        {{"tiled", "m.tmx", "--save-set", "s.tlx", "--save-map", "m.tlm", "-d", "out"},
+         "-d goes with -f, which writes the C files"},
+        {{"tiled", "m.tmx", "--save-set", "s.tlx", "--save-map", "m.tlm", "--tiles", "x.tlx"},
+         "--tiles is not an option of tilvane-export tiled"},
+        {{"tiled", "m.tmx", "--save-set", "s.tlx", "--save-map", "m.tlm", "--layer="},
+         "--layer needs the name of a tile layer"},
+        {{"to-tiled", "m.tlm", "-o", "m.tmx"},
+         "tilvane-export to-tiled needs --tiles SET.tlx, the set of the map's tiles"},
+        {{"to-tiled", "m.tlm", "--tiles", "s.tlx"},
+         "tilvane-export to-tiled needs -o MAP.tmx (or MAP.tmj), the Tiled map to write"},
+        {{"to-tiled", "m.tlm", "--tiles", "s.tlx", "-o", "m.png"},
+         "-o m.png: a Tiled map is written as .tmx (XML) or .tmj or .json (JSON)"},
+        {{"to-tiled", "m.tlm", "--tiles", "s.tlx", "-o", "m.tmx", "-f", "x"},
+         "-f is not an option of tilvane-export to-tiled"},
+        {{"to-tiled", "m.tlm", "--tiles", "s.tlx", "-om.tmx", "--rotate-scale"},
+         "--rotate-scale is not an option of tilvane-export to-tiled"},
+        {{"--layer", "x", "s.tlx"}, "--layer is an option of tilvane-export tiled"},
+        {{"-o", "x.tmx", "s.tlx"}, "-o is an option of tilvane-export to-tiled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const testing::ExportRun run = RunExportLibrary(c.args);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_THAT(run.err,
+                    ::testing::StartsWith(std::string("tilvane-export: ") + c.error + "\n"));
+    }
+}
+
+// The map form's warning about reduced tile numbers comes with to-tiled too,
+// and the Tiled map holds the reduced numbers, as the map editor shows them.
+TEST(ExportTiled, ToTiledWarnsOfReducedTilesAsTheMapEditorDoes) {
+    TiledProject project(TiledTestTiles(5, true), TiledTestMap(false, 0, 40));
+    const std::string tiled = project.dir.File("level.tmx");
+    const testing::ExportRun run =
+        RunExportLibrary({"to-tiled", project.map, "--tiles", project.set, "-o", tiled, "-q"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "tilvane-export: warning: " + project.map +
+                           ": Some tile numbers in the map were reduced (the map was designed "
+                           "with a larger tile set)\n");
+    const std::string text = ReadFileBytes(tiled);
+    EXPECT_EQ(text.find(",6,"), std::string::npos);         // no gid above the five tiles'
+    EXPECT_NE(text.find("2147483653"), std::string::npos);  // tile 4 flipped
+}
+
+// The makefile rule of the README, run as make runs it: relative paths in the
+// current folder, the tile set image beside the map.
+TEST(ExportTiled, ExecutableBothWaysWithRelativePaths) {
+    TiledProject project(TiledTestTiles(20, true), TiledTestMap(false, 1, 20));
+    std::filesystem::create_directory(project.dir.File("gfx"));
+    testing::ExportRun run = RunExportExecutable(
+        {"to-tiled", "level.tlm", "--tiles", "tiles.tlx", "-o", "level.tmj"}, project.dir.Path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote level.tmj\nwrote level.png (20 tiles)\n");
+    run = RunExportExecutable({"tiled", "-q", "level.tmj", "--save-set", "back.tlx", "--save-map",
+                               "back.tlm", "-f", "level", "-d", "gfx"},
+                              project.dir.Path());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out + run.err, "");
+    for (const char* file : {"gfx/level.h", "gfx/level.c", "gfx/level_map.h", "gfx/level_map.c"})
+        EXPECT_TRUE(std::filesystem::exists(project.dir.File(file))) << file;
+    EXPECT_THAT(ReadFileBytes(project.dir.File("gfx/level_map.h")),
+                HasSubstr("#define LEVEL_MAP_SIZE 16384\n"));
+}
+
+}  // namespace
+}  // namespace tilvane
