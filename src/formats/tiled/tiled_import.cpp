@@ -26,9 +26,18 @@ PaletteEntry GbaOf(const BitmapColour& c) {
                              static_cast<uint8_t>(c.blue & 0xFF)});
 }
 
+// A pair in brackets. Appended piece by piece: GCC 12 warns falsely of
+// overlapping copies in "(" + std::to_string(...) when optimising.
+std::string Bracketed(const std::string& first, const std::string& second,
+                      const std::string& third = "") {
+    std::string text = "(";
+    text.append(first).append(", ").append(second);
+    if (!third.empty()) text.append(", ").append(third);
+    return text.append(")");
+}
+
 std::string ColourText(const PaletteEntry& e) {
-    return "(" + std::to_string(e.red) + ", " + std::to_string(e.green) + ", " +
-           std::to_string(e.blue) + ")";
+    return Bracketed(std::to_string(e.red), std::to_string(e.green), std::to_string(e.blue));
 }
 
 // A tile set's colours as the palette takes them once all tiles are cut.
@@ -227,7 +236,7 @@ std::string CellList(const std::vector<std::pair<int, int>>& cells, size_t total
     std::string text;
     for (size_t i = 0; i < cells.size(); ++i) {
         if (i > 0) text += ", ";
-        text += "(" + std::to_string(cells[i].first) + ", " + std::to_string(cells[i].second) + ")";
+        text += Bracketed(std::to_string(cells[i].first), std::to_string(cells[i].second));
     }
     if (total > cells.size()) text += " and " + std::to_string(total - cells.size()) + " more";
     return text;
