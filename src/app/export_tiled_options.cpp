@@ -28,7 +28,7 @@ std::optional<std::string> CheckTiledOptions(const ExportOptions& options, bool 
 }
 
 std::string TiledUsage() {
-    return "Tiled form (tiled MAP.tmx|MAP.tmj): an orthogonal map of 8x8 tiles, flips kept\n"
+    return "Tiled form (an orthogonal .tmx or .tmj of 8x8 tiles; rotated cells are refused):\n"
            "      --save-set FILE   the tile sets' tiles in order as 8x8 sprites tile0, ...\n"
            "      --save-map FILE   the map, of the smallest GBA size that holds the layer\n"
            "      --layer NAME      the tile layer to take when the map has several\n"
@@ -40,7 +40,7 @@ std::string TiledUsage() {
            "                        tile set property gba_bank tell\n"
            "  -f, -a, -d            also the C, as in the screen form\n"
            "\n"
-           "To-Tiled form (to-tiled MAP.tlm --tiles SET.tlx -o MAP.tmx|MAP.tmj):\n"
+           "To-Tiled form:\n"
            "      --tiles SET.tlx   the sprite set whose 8x8 sprites are the map's tiles\n"
            "  -o, --output FILE     the Tiled map; its tile set image goes beside it, with\n"
            "                        the name of the map and .png: 8-bit, the set's 256\n"
