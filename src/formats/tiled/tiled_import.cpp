@@ -66,6 +66,13 @@ class Importer {
                                       const TiledTileSet& t);
     std::optional<TiledFault> Claim(size_t index, int entry, const BitmapColour& colour);
     std::optional<TiledFault> PlaceCells();
+    // --into-palette with tiles of 256 colours.
+    std::optional<TiledFault> ModeFault() const {
+        if (*sixteen || !options.intoPalette) return std::nullopt;
+        return MapFault(
+            "--into-palette is for 16-colour tiles; the tile sets are read as 256 "
+            "colours (--colours 16 reads them as 16)");
+    }
     TiledFault MapFault(std::string text) const { return {map.file, std::move(text)}; }
 
     const TiledMap& map;
@@ -73,6 +80,7 @@ class Importer {
     const TiledImageLoader& load;
 
     std::optional<bool> sixteen;
+    long long pixelsDecoded = 0;
     int limit = kTiledTextMapTiles;
     std::vector<Sprite> tiles;
     std::vector<int> firstTile;  // of each tile set, before any blank
@@ -183,6 +191,13 @@ std::optional<TiledFault> Importer::CutTileSet(size_t index) {
     IndexedImage image = load(t.imagePath);
     if (!image.bitmap) return TiledFault{t.imagePath, image.failure.text};
     const DecodedBitmap& bitmap = *image.bitmap;
+    // Many tile sets may name one large image; what they make the run decode is bounded.
+    pixelsDecoded += static_cast<long long>(bitmap.width) * bitmap.height;
+    if (pixelsDecoded > kMaxTiledImagePixels) {
+        return MapFault("the tile set images hold more than " +
+                        std::to_string(kMaxTiledImagePixels) +
+                        " pixels together, far more than the tiles of a GBA map take");
+    }
     if (bitmap.width % kSide != 0 || bitmap.height % kSide != 0 || bitmap.width == 0 ||
         bitmap.height == 0) {
         return TiledFault{t.imagePath, "the image of the tile set " + name + " is " +
@@ -206,6 +221,7 @@ std::optional<TiledFault> Importer::CutTileSet(size_t index) {
         t.tileCount.value_or(static_cast<int>(std::min<long long>(grid, 1 << 24)));
 
     if (!sixteen) sixteen = bitmap.PaletteCount() != kPaletteSize;
+    if (auto fault = ModeFault()) return fault;
     if (*sixteen && options.rotateScale) {
         return MapFault(
             "a rotate/scale map has 256-colour tiles, and the tile sets are read as 16 colours "
@@ -368,6 +384,10 @@ TiledImport Importer::Run() {
         }
     }
     if (!sixteen) sixteen = !options.rotateScale;
+    if (auto fault = ModeFault()) {
+        result.failure = std::move(fault);
+        return std::move(result);
+    }
     if (auto fault = PlaceCells()) {
         result.failure = std::move(fault);
         return std::move(result);

@@ -14,6 +14,9 @@ namespace tilvane {
 // A text map entry addresses 1024 tiles, a rotate/scale map entry 256.
 inline constexpr int kTiledTextMapTiles = 1024;
 inline constexpr int kTiledRotateScaleTiles = 256;
+// The tile set images of one map decode to at most this many pixels
+// together; 1024 tiles take 65536.
+inline constexpr long long kMaxTiledImagePixels = 1LL << 24;
 
 // How a Tiled map becomes a GBA map; unset values take the map's own.
 struct TiledImportOptions {

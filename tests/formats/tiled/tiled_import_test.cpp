@@ -293,6 +293,11 @@ std::vector<RefusedImport> RefusedImports() {
          Tmx(manyTileSets + CsvLayer(zeros)),
          {256, std::nullopt, true},
          "the tile sets hold more than 256 tiles, the most a rotate/scale map entry can address"},
+        {"a bank for 256-colour tiles",
+         Tmx(kTiles8 + CsvLayer(zeros)),
+         {std::nullopt, 4, false},
+         "--into-palette is for 16-colour tiles; the tile sets are read as 256 colours (--colours "
+         "16 reads them as 16)"},
         {"two tile sets, one palette entry, two colours",
          Tmx(kTiles8 + " <tileset firstgid=\"5\" name=\"four\" " + size8 +
              "><properties><property name=\"gba_bank\" value=\"2\"/></properties><image "
@@ -313,6 +318,35 @@ TEST(TiledImport, RefusesWhatTheGbaCannotShowWithItsReason) {
         EXPECT_EQ(imported.failure->text, c.message);
         EXPECT_EQ(imported.failure->file, kTiledFixtures + c.file);
     }
+}
+
+// Tile sets naming one large image cannot make a run decode it without end.
+TEST(TiledImport, DecodedPixelsOfAllTileSetsAreBounded) {
+    std::string tileSets;
+    for (int i = 0; i < 200; ++i)
+        tileSets += " <tileset firstgid=\"" + std::to_string(1 + i * 4) +
+                    "\" name=\"big\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\"><image "
+                    "source=\"big.png\"/></tileset>\n";
+    const TiledMapRead read =
+        ReadTiledMap(Tmx(tileSets + CsvLayer(Cells(12, "0"))), kTiledFixtures + "inline.tmx", "",
+                     ReadTiledFileFromDisk);
+    ASSERT_TRUE(read.map) << read.failure.text;
+    int decoded = 0;
+    const TiledImport imported = ImportTiledMap(*read.map, {}, [&](const std::string&) {
+        ++decoded;
+        IndexedImage image;
+        image.bitmap.emplace();
+        image.bitmap->width = 4096;
+        image.bitmap->height = 2048;
+        image.bitmap->palette.resize(256);
+        image.bitmap->pixels.assign(size_t{4096} * 2048, 1);
+        return image;
+    });
+    ASSERT_TRUE(imported.failure);
+    EXPECT_EQ(imported.failure->text,
+              "the tile set images hold more than 16777216 pixels together, far more than the "
+              "tiles of a GBA map take");
+    EXPECT_EQ(decoded, 3);
 }
 
 }  // namespace
