@@ -285,5 +285,46 @@ TEST(ExportTiled, ExecutableBothWaysWithRelativePaths) {
                 HasSubstr("#define LEVEL_MAP_SIZE 16384\n"));
 }
 
+// to-tiled refuses what the map editor would not open, and outputs over its
+// inputs, with nothing written.
+TEST(ExportTiled, ToTiledRefusalsWriteNothing) {
+    const struct {
+        const char* what;
+        bool bigSprite;
+        bool rotateScaleIn16;
+        std::string output;  // -o in the project's folder
+        std::string err;     // <DIR> for the folder
+    } refusals[] = {
+        {"a sprite of 16 x 16", true, false, "level.tmx",
+         "<DIR>/tiles.tlx: All sprites must be 8x8 when used for a tile map"},
+        {"a rotate/scale map with a 16-colour set", false, true, "level.tmx",
+         "<DIR>/level.tlm: Can't open a rotate/scale map in 16 colour mode"},
+        {"the image over the set", false, false, "tiles.tmj",
+         "<DIR>/tiles.png is <DIR>/tiles.png, which this run reads; it would be overwritten"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.what);
+        SpriteSet set = TiledTestTiles(4, true);
+        if (r.bigSprite) set.At(2).SetSize(16, 16);
+        TiledProject project(set, TiledTestMap(r.rotateScaleIn16, 0, 4));
+        std::string output = project.dir.File(r.output);
+        std::vector<std::string> args = {"to-tiled",  project.map, "--tiles",
+                                         project.set, "-o",        output};
+        if (r.output == "tiles.tmj") {
+            // -o tiles.tmj puts its image at tiles.png: make that the set's own name.
+            std::filesystem::rename(project.set, project.dir.File("tiles.png"));
+            args[3] = project.dir.File("tiles.png");
+        }
+        const size_t before = EntriesIn(project.dir.Path());
+        const testing::ExportRun run = RunExportLibrary(args);
+        EXPECT_EQ(run.status, 1);
+        std::string err = "tilvane-export: " + r.err + "\n";
+        for (size_t at; (at = err.find("<DIR>")) != std::string::npos;)
+            err.replace(at, 5, project.dir.Path().string());
+        EXPECT_EQ(run.err, err);
+        EXPECT_EQ(EntriesIn(project.dir.Path()), before);
+    }
+}
+
 }  // namespace
 }  // namespace tilvane
