@@ -20,7 +20,8 @@ inline SpriteSet TiledTestTiles(int count, bool sixteen) {
     set.is16Colour = sixteen ? 1 : 0;
     for (int t = 0; t < count; ++t) {
         Sprite s = set.MakeBlankSprite();
-        s.SetName("t" + std::to_string(t));
+        std::string name = "t";  // appended: GCC 12 warns falsely of "t" + std::to_string(t)
+        s.SetName(name.append(std::to_string(t)));
         if (sixteen) s.SetBank((t * 5 + 3) % 16);
         for (int i = 0; i < 64; ++i)
             s.SetPixel(i % 8, i / 8, (t * 7 + i * (t % 5 + 1)) % (sixteen ? 16 : 256));
