@@ -107,12 +107,16 @@ TEST_P(TiledRasterizer, DrawsWhatTheMapEditorsCanvasShows) {
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, TiledRasterizer,
-                         ::testing::Values(Case{false, 0, true, ".tmx"},
-                                           Case{false, 3, true, ".tmj"},
-                                           Case{false, 2, false, ".tmx"},
-                                           Case{true, 0, false, ".tmj"},
-                                           Case{true, 3, false, ".tmx"}));
+INSTANTIATE_TEST_SUITE_P(
+    Maps, TiledRasterizer,
+    ::testing::Values(Case{false, 0, true, ".tmx"}, Case{false, 3, true, ".tmj"},
+                      Case{false, 2, false, ".tmx"}, Case{true, 0, false, ".tmj"},
+                      Case{true, 3, false, ".tmx"}),
+    [](const ::testing::TestParamInfo<Case>& info) {
+        const Case& c = info.param;
+        return std::string(c.rotateScale ? "rotscale" : "text") + std::to_string(c.sizeIndex) +
+               (c.sixteen ? "_16colours_" : "_256colours_") + std::string(c.extension + 1);
+    });
 
 }  // namespace
 }  // namespace tilvane
