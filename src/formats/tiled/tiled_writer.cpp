@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <csetjmp>
 #include <nlohmann/json.hpp>
+#include <string_view>
 
 #include "core/colour.h"
 
@@ -122,9 +123,9 @@ std::string FormatTmx(const TiledMapOut& map) {
 std::string FormatTmj(const TiledMapOut& map) {
     const SpriteSet& set = *map.set;
     using Json = nlohmann::ordered_json;
-    Json data = Json::array();
-    for (const MapEntry& entry : map.entries) data.push_back(GidOf(entry));
-    Json layer = {{"data", std::move(data)},
+    // The cells go on one line, as Tiled writes them, in place of this mark.
+    constexpr std::string_view kCells = "\"@cells@\"";
+    Json layer = {{"data", "@cells@"},
                   {"height", map.height},
                   {"id", 1},
                   {"name", "map"},
@@ -164,7 +165,16 @@ std::string FormatTmj(const TiledMapOut& map) {
         {"version", "1.8"},
         {"width", map.width}};
     // Replacement of invalid UTF-8 keeps a name of any bytes writable.
-    return json.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::string text = json.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+    std::string cells = "[";
+    for (size_t i = 0; i < map.entries.size(); ++i) {
+        if (i > 0) cells += ", ";
+        cells += std::to_string(GidOf(map.entries[i]));
+    }
+    cells += "]";
+    // The first mark is the layer data's: nothing named by the user comes before it.
+    text.replace(text.find(kCells), kCells.size(), cells);
+    return text;
 }
 
 std::string FormatTileSheetPng(const SpriteSet& set) {
