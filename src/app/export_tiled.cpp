@@ -227,8 +227,12 @@ int RunTiledImport(const ExportOptions& options, std::ostream& out, std::ostream
     }
     std::vector<Output> outputs;
     const CSourceSettings setC = names ? names->set : CSourceSettings{};
-    outputs.push_back({options.saveSetPath.value_or(""), FormatSpriteSetFile(set, setC), nullptr,
-                       " (" + std::to_string(set.Count()) + " tiles)"});
+    // The blank tile moves every tile number up by one: worth telling.
+    std::string note = " (" + std::to_string(set.Count()) + " tiles";
+    if (imported.blankAdded && set.Count() > 1)
+        note += ", a blank tile 0 put first for the empty cells";
+    outputs.push_back(
+        {options.saveSetPath.value_or(""), FormatSpriteSetFile(set, setC), nullptr, note + ")"});
     outputs.push_back({options.saveMapPath, FormatMapFile(map), nullptr, ""});
     if (names) {
         const MapCData data = MapCDataOf(map, set);

@@ -326,5 +326,41 @@ TEST(ExportTiled, ToTiledRefusalsWriteNothing) {
     }
 }
 
+// What the run tells of the set: its tiles, and a blank tile 0 when one was put first.
+TEST(ExportTiled, TellsOfTheBlankTileItPutsFirst) {
+    const struct {
+        const char* layer;
+        const char* note;
+    } cases[] = {
+        {"1,2,3,4,1,2,3,4,1,2,3,0", " (5 tiles, a blank tile 0 put first for the empty cells)"},
+        {"0,0,0,0,0,0,0,0,0,0,0,0", " (5 tiles, a blank tile 0 put first for the empty cells)"},
+    };
+    for (const auto& c : cases) {
+        TempDir dir;
+        const std::string map = MapBesideTheFixtures(dir, "level.tmx", SmallTmx(c.layer));
+        const testing::ExportRun run = RunExportLibrary(
+            {"tiled", map, "--save-set", dir.File("s.tlx"), "--save-map", dir.File("m.tlm")});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out,
+                  "wrote " + dir.File("s.tlx") + c.note + "\nwrote " + dir.File("m.tlm") + "\n");
+    }
+    // A 32 x 32 layer without an empty cell needs no blank tile.
+    TempDir dir;
+    std::string full;
+    for (int i = 0; i < 1024; ++i) full += i == 0 ? "2" : ",2";
+    std::string text = SmallTmx(full);
+    for (const char* side : {"width=\"4\"", "height=\"3\""}) {
+        const size_t at = text.find(side);
+        text.replace(at, std::string(side).size(),
+                     side[0] == 'w' ? "width=\"32\"" : "height=\"32\"");
+    }
+    const std::string map = MapBesideTheFixtures(dir, "level.tmx", text);
+    const testing::ExportRun run = RunExportLibrary(
+        {"tiled", map, "--save-set", dir.File("s.tlx"), "--save-map", dir.File("m.tlm")});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out,
+              "wrote " + dir.File("s.tlx") + " (4 tiles)\nwrote " + dir.File("m.tlm") + "\n");
+}
+
 }  // namespace
 }  // namespace tilvane
