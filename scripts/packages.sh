@@ -1,6 +1,9 @@
 # Sourced by scripts/run, scripts/test and scripts/bench: installs the Debian
 # packages the build needs, and only those that are missing.
 
+# The Tiled maps: pugixml for their XML, nlohmann-json for their JSON, zlib and libzstd
+# for their compressed layers.
+TILVANE_TILED_PACKAGES=(libpugixml-dev nlohmann-json3-dev zlib1g-dev libzstd-dev)
 # qt6-documentation-tools compiles the help file; the help window reads it through
 # Qt's SQLite driver, libqt6sql6-sqlite. help2man makes the man pages from --help.
 TILVANE_PACKAGES=(
@@ -8,6 +11,7 @@ TILVANE_PACKAGES=(
     libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core xvfb xauth help2man
     libpng-dev  # the PNG reader
     gcc-arm-none-eabi libmgba-dev  # the GBA Preview: its display program and the emulator
+    "${TILVANE_TILED_PACKAGES[@]}"
     time  # /usr/bin/time -v of bench/export_bench.sh
 )
 # The Debian package (scripts/package): dpkg-shlibdeps of dpkg-dev works out its
@@ -15,9 +19,10 @@ TILVANE_PACKAGES=(
 # desktop entry.
 TILVANE_PACKAGE_PACKAGES=(dpkg-dev file desktop-file-utils)
 # Only the tests need these: the C compile checks and the fuzzers, the MIME type and icon
-# checks, and the package's (the emulator checks use the GBA Preview's packages above).
+# checks, and the package's (the emulator checks use the GBA Preview's packages above);
+# tiled's tmxrasterizer draws the maps to-tiled writes.
 TILVANE_TEST_PACKAGES=(clang libclang-rt-14-dev
-    shared-mime-info python3 "${TILVANE_PACKAGE_PACKAGES[@]}")
+    shared-mime-info python3 tiled "${TILVANE_PACKAGE_PACKAGES[@]}")
 
 ensure_packages() {
     local missing=()

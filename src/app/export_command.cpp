@@ -9,6 +9,7 @@
 #include "app/export_input.h"
 #include "app/export_map.h"
 #include "app/export_screen.h"
+#include "app/export_tiled.h"
 #include "codegen/c_sprite_source.h"
 #include "codegen/sprite_set_c.h"
 #include "core/atomic_file.h"
@@ -153,6 +154,10 @@ int RunExportCommand(const std::vector<std::string>& args, std::ostream& out, st
             return RunMapExport(parsed.options, out, err);
         case ExportForm::Screen:
             return RunScreenExport(parsed.options, out, err);
+        case ExportForm::Tiled:
+            return RunTiledImport(parsed.options, out, err);
+        case ExportForm::ToTiled:
+            return RunToTiled(parsed.options, out, err);
         case ExportForm::Sprites:
             break;
     }

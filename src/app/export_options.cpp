@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "app/export_tiled_options.h"
 #include "core/map/map_size_table.h"
 #include "core/sprite_shape.h"
 
@@ -27,13 +28,20 @@ enum class Option {
     MapSize,
     Reduce,
     SaveMap,
+    Layer,
+    RotateScale,
+    Output,
 };
 
 // The forms an option belongs to, as bits.
 constexpr unsigned kSprites = 1u << static_cast<int>(ExportForm::Sprites);
 constexpr unsigned kMap = 1u << static_cast<int>(ExportForm::Map);
 constexpr unsigned kScreen = 1u << static_cast<int>(ExportForm::Screen);
-constexpr unsigned kEveryForm = kSprites | kMap | kScreen;
+constexpr unsigned kTiled = 1u << static_cast<int>(ExportForm::Tiled);
+constexpr unsigned kToTiled = 1u << static_cast<int>(ExportForm::ToTiled);
+constexpr unsigned kEveryForm = kSprites | kMap | kScreen | kTiled | kToTiled;
+// The forms that write C.
+constexpr unsigned kCForms = kSprites | kMap | kScreen | kTiled;
 
 struct OptionName {
     Option option;
@@ -43,23 +51,26 @@ struct OptionName {
     unsigned forms;
 };
 
-constexpr std::array<OptionName, 16> kOptions{{
-    {Option::Directory, 'd', "directory", true, kEveryForm},
-    {Option::File, 'f', "file", true, kEveryForm},
-    {Option::Array, 'a', "array", true, kEveryForm},
-    {Option::SaveSet, 0, "save-set", true, kSprites | kScreen},
+constexpr std::array<OptionName, 19> kOptions{{
+    {Option::Directory, 'd', "directory", true, kCForms},
+    {Option::File, 'f', "file", true, kCForms},
+    {Option::Array, 'a', "array", true, kCForms},
+    {Option::SaveSet, 0, "save-set", true, kSprites | kScreen | kTiled},
     {Option::Quiet, 'q', "quiet", false, kEveryForm},
     {Option::Help, 'h', "help", false, kEveryForm},
     {Option::Version, 0, "version", false, kEveryForm},
     {Option::Size, 0, "size", true, kSprites},
     {Option::Multiple, 0, "multiple", false, kSprites},
-    {Option::Colours, 0, "colours", true, kSprites | kScreen},
-    {Option::IntoPalette, 0, "into-palette", true, kSprites | kScreen},
+    {Option::Colours, 0, "colours", true, kSprites | kScreen | kTiled},
+    {Option::IntoPalette, 0, "into-palette", true, kSprites | kScreen | kTiled},
     {Option::NoPalette, 0, "no-palette", false, kSprites},
-    {Option::Tiles, 0, "tiles", true, kMap},
+    {Option::Tiles, 0, "tiles", true, kMap | kToTiled},
     {Option::MapSize, 0, "map-size", true, kScreen},
     {Option::Reduce, 0, "reduce", true, kScreen},
-    {Option::SaveMap, 0, "save-map", true, kScreen},
+    {Option::SaveMap, 0, "save-map", true, kScreen | kTiled},
+    {Option::Layer, 0, "layer", true, kTiled},
+    {Option::RotateScale, 0, "rotate-scale", false, kTiled},
+    {Option::Output, 'o', "output", true, kToTiled},
 }};
 
 unsigned FormBit(ExportForm form) {
@@ -72,6 +83,10 @@ const char* FormName(ExportForm form) {
             return "tilvane-export map";
         case ExportForm::Screen:
             return "tilvane-export screen";
+        case ExportForm::Tiled:
+            return "tilvane-export tiled";
+        case ExportForm::ToTiled:
+            return "tilvane-export to-tiled";
         case ExportForm::Sprites:
             break;
     }
@@ -81,8 +96,11 @@ const char* FormName(ExportForm form) {
 // Where an option that the form does not take belongs.
 std::string NotOfForm(const std::string& shown, const OptionName& o, ExportForm form) {
     if (form == ExportForm::Sprites) {
-        return shown + " is an option of " +
-               FormName(o.forms & kMap ? ExportForm::Map : ExportForm::Screen);
+        const ExportForm owner = o.forms & kMap      ? ExportForm::Map
+                                 : o.forms & kScreen ? ExportForm::Screen
+                                 : o.forms & kTiled  ? ExportForm::Tiled
+                                                     : ExportForm::ToTiled;
+        return shown + " is an option of " + FormName(owner);
     }
     return shown + " is not an option of " + FormName(form);
 }
@@ -189,6 +207,17 @@ std::optional<std::string> Apply(const OptionName& o, const std::string& value,
             if (value.empty()) return "--save-map needs a file name";
             options.saveMapPath = value;
             break;
+        case Option::Layer:
+            if (value.empty()) return "--layer needs the name of a tile layer";
+            options.layerName = value;
+            break;
+        case Option::RotateScale:
+            options.rotateScale = true;
+            break;
+        case Option::Output:
+            if (value.empty()) return "-o needs a file name";
+            options.outputPath = value;
+            break;
         case Option::Quiet:
             options.quiet = true;
             break;
@@ -216,6 +245,8 @@ ParsedCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
     size_t first = 0;
     if (!args.empty() && args.front() == "map") options.form = ExportForm::Map;
     if (!args.empty() && args.front() == "screen") options.form = ExportForm::Screen;
+    if (!args.empty() && args.front() == "tiled") options.form = ExportForm::Tiled;
+    if (!args.empty() && args.front() == "to-tiled") options.form = ExportForm::ToTiled;
     if (options.form != ExportForm::Sprites) first = 1;
     const ExportForm form = options.form;
     bool fileGiven = false;
@@ -282,9 +313,10 @@ ParsedCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
         if (auto error = Apply(*o, value, options)) return UsageError(*error);
     }
 
-    const char* input = form == ExportForm::Map      ? "MAP.tlm"
-                        : form == ExportForm::Screen ? "IMAGE"
-                                                     : "INPUT";
+    const char* input = form == ExportForm::Map || form == ExportForm::ToTiled ? "MAP.tlm"
+                        : form == ExportForm::Screen                           ? "IMAGE"
+                        : form == ExportForm::Tiled                            ? "MAP.tmx"
+                                                                               : "INPUT";
     if (inputs.empty()) return UsageError(std::string("no ") + input + " given");
     if (inputs.size() > 1)
         return UsageError(std::string("more than one ") + input + " given: " + inputs[1]);
@@ -302,6 +334,10 @@ ParsedCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
                               " goes with -f, which writes the C files");
         }
     }
+    if (form == ExportForm::Tiled || form == ExportForm::ToTiled) {
+        if (auto error = CheckTiledOptions(options, saveSetGiven, fileGiven, givenWithoutFile))
+            return UsageError(*error);
+    }
     parsed.action = ExportAction::Export;
     return parsed;
 }
@@ -310,11 +346,14 @@ std::string ExportUsage() {
     return "Usage: tilvane-export [options] INPUT\n"
            "  or:  tilvane-export map MAP.tlm --tiles SET.tlx [-d DIR] [-f FILE] [-a ARRAY]\n"
            "  or:  tilvane-export screen IMAGE --map-size WxH --save-set SET --save-map MAP\n"
+           "  or:  tilvane-export tiled MAP.tmx --save-set SET.tlx --save-map MAP.tlm\n"
+           "  or:  tilvane-export to-tiled MAP.tlm --tiles SET.tlx -o MAP.tmx\n"
            "Writes C header and source files for the GBA as the editor's Generate C does.\n"
            "INPUT is a sprite set file (.tlx) or a 16- or 256-colour BMP or indexed PNG.\n"
            "The map form writes the C of a map file (.tlm) as the map editor does when it\n"
            "is opened with the set; the screen form cuts a picture into unique 8x8 tiles\n"
-           "and a text map and saves both as files the editor opens.\n"
+           "and a text map and saves both as files the editor opens. The tiled form reads a\n"
+           "Tiled map (.tmx or .tmj) into a set and a map; to-tiled writes one.\n"
            "\n"
            "  -d, --directory DIR   folder of both files (default: the folder of a set or\n"
            "                        map file as in the editor, the current one for a bitmap)\n"
@@ -351,6 +390,8 @@ std::string ExportUsage() {
            "                        NAME_map.h and NAME_map.c (NAME at most 12 characters)\n"
            "  -a, --array NAME      the arrays NAME and NAME_map (default: the file name)\n"
            "  -d, --directory DIR   folder of the C (default: that of each saved file)\n"
+           "\n" +
+           TiledUsage() +
            "\n"
            "Exit status: 0 on success, 1 when an input cannot be read or used or a file\n"
            "cannot be written (nothing is written when an input is refused), 2 on a usage\n"

@@ -8,11 +8,13 @@
 
 namespace tilvane {
 
-// The three uses of tilvane-export, told by the first argument.
+// The uses of tilvane-export, told by the first argument.
 enum class ExportForm {
     Sprites,  // tilvane-export [options] INPUT: a set file or a bitmap
     Map,      // tilvane-export map MAP.tlm --tiles SET.tlx
     Screen,   // tilvane-export screen IMAGE ...: a picture into tiles and a map
+    Tiled,    // tilvane-export tiled MAP.tmx ...: a Tiled map into a set and a map
+    ToTiled,  // tilvane-export to-tiled MAP.tlm --tiles SET.tlx -o MAP.tmx
 };
 
 // What the command line of tilvane-export asks for. Options left out are empty
@@ -41,6 +43,12 @@ struct ExportOptions {
     TileReduce reduce = TileReduce::Tiles;
     std::string saveMapPath;
 
+    // The Tiled forms: tiled also takes colours, intoPalette, saveSetPath and
+    // saveMapPath; to-tiled takes tilesPath.
+    std::string layerName;  // --layer, the tile layer of several
+    bool rotateScale = false;
+    std::string outputPath;  // -o, the Tiled map to-tiled writes
+
     // True when some option that only a bitmap input takes was given.
     bool HasBitmapOptions() const {
         return shapeIndex || multiple || colours || intoPalette || noPalette;
@@ -55,8 +63,8 @@ struct ParsedCommandLine {
     std::string error;      // when UsageError: what was wrong, one line
 };
 
-// Parses the arguments after the program name. A first argument "map" or
-// "screen" names that form (a set file of that name is given as ./map); each
+// Parses the arguments after the program name. A first argument "map",
+// "screen", "tiled" or "to-tiled" names that form (a set file of that name is given as ./map); each
 // form refuses the options of the others and needs its own. Long options take their value
 // as the next argument or after '='; short ones as the next argument or
 // joined to the letter. "--" ends the options.

@@ -1,0 +1,75 @@
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/map/map_size_table.h"
+#include "formats/tiled/tiled_import.h"
+#include "formats/tiled/tiled_map.h"
+
+// Any bytes as a Tiled map, and as every tile set file it names: the reader
+// refuses them with a message or gives a layer of its declared size; the import
+// then refuses with a message or gives a GBA map of a table size whose every
+// tile is in the set. Tile set images are one fixed 8-bit 16 x 16 picture of
+// four tiles, each of its own bank.
+namespace {
+
+tilvane::IndexedImage FixedImage(const std::string&) {
+    tilvane::DecodedBitmap bitmap;
+    bitmap.width = 16;
+    bitmap.height = 16;
+    bitmap.palette.resize(256);
+    for (int i = 0; i < 256; ++i) bitmap.palette[static_cast<size_t>(i)] = {i, 255 - i, i / 2};
+    bitmap.pixels.resize(256);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            bitmap.pixels[static_cast<size_t>(x + y * 16)] =
+                static_cast<uint8_t>((x / 8 + y / 8 * 2) * 16 + (x + y) % 16);
+    tilvane::IndexedImage image;
+    image.bitmap = std::move(bitmap);
+    return image;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const tilvane::TiledFileSource files = [&](const std::string&) {
+        return tilvane::TiledFileBytes{bytes, ""};
+    };
+    const tilvane::TiledMapRead read = tilvane::ReadTiledMap(bytes, "fuzz.tmx", "", files);
+    if (!read.map) {
+        if (read.failure.text.empty()) __builtin_trap();
+        return 0;
+    }
+    const tilvane::TiledMap& map = *read.map;
+    if (map.width < 1 || map.height < 1 || map.width > tilvane::kMaxTiledSide ||
+        map.height > tilvane::kMaxTiledSide)
+        __builtin_trap();
+    if (map.gids.size() != static_cast<size_t>(map.width) * static_cast<size_t>(map.height))
+        __builtin_trap();
+
+    const uint8_t mode = size > 0 ? data[size - 1] : 0;
+    tilvane::TiledImportOptions options;
+    if (mode & 1) options.colours = (mode & 2) ? 16 : 256;
+    if (mode & 4) options.intoPalette = mode >> 4;
+    options.rotateScale = (mode & 8) != 0 && options.colours != 16;
+    const tilvane::TiledImport imported = tilvane::ImportTiledMap(map, options, FixedImage);
+    if (imported.failure) {
+        if (imported.failure->text.empty()) __builtin_trap();
+        return 0;
+    }
+    const tilvane::MapFileContents& out = imported.map;
+    const tilvane::MapSize table = tilvane::MapSizeTable::SizeOf(out.rotateScale, out.sizeIndex);
+    if (out.width != table.width || out.height != table.height) __builtin_trap();
+    if (out.entries.size() != static_cast<size_t>(out.width * out.height)) __builtin_trap();
+    const int count = imported.set.Count();
+    if (count < 1 ||
+        count > (out.rotateScale ? tilvane::kTiledRotateScaleTiles : tilvane::kTiledTextMapTiles))
+        __builtin_trap();
+    for (const tilvane::MapEntry& e : out.entries) {
+        if (e.tile < 0 || e.tile >= count) __builtin_trap();
+        if (out.rotateScale && (e.hFlip != 0 || e.vFlip != 0)) __builtin_trap();
+    }
+    return 0;
+}

@@ -1,0 +1,353 @@
+// A Tiled map made into a GBA set and map: tile numbers in tile set order,
+// the blank tile for empty cells, banks from the image or the tile set, flips,
+// and the refusals of what the GBA cannot show.
+#include "formats/tiled/tiled_import.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/colour.h"
+#include "formats/indexed_image.h"
+#include "formats/tiled/tiled_test_support.h"
+
+namespace tilvane {
+namespace {
+
+using testing::CsvLayer;
+using testing::kTiledFixtures;
+using testing::kTiles8;
+using testing::ReadTiledFixture;
+using testing::Tmx;
+
+// The colours and pixels of make_tiled_fixtures.py.
+PaletteEntry FixtureColour(int i) {
+    return FromScreenColour({static_cast<uint8_t>(i * 8 % 256),
+                             static_cast<uint8_t>((i * 40 + 16) % 256),
+                             static_cast<uint8_t>((248 - i * 8 + 256 * 8) % 256)});
+}
+
+int Tiles8Pixel(int tile, int x, int y) {
+    if (tile == 0) return 2 * 16 + (x + 2 * y) % 15 + 1;
+    if (tile == 1) return 5 * 16 + (x == y ? 0 : (x * 3 + y) % 15 + 1);
+    if (tile == 2) return 7 * 16;
+    return 1 * 16 + (x * y + x) % 16;
+}
+
+TiledImport Import(const TiledMap& map, TiledImportOptions options = {}) {
+    return ImportTiledMap(map, options, ReadIndexedImage);
+}
+
+TiledImport ImportText(const std::string& text, TiledImportOptions options = {}) {
+    const TiledMapRead read =
+        ReadTiledMap(text, kTiledFixtures + "inline.tmx", "", ReadTiledFileFromDisk);
+    EXPECT_TRUE(read.map) << read.failure.text;
+    if (!read.map) return {};
+    return Import(*read.map, options);
+}
+
+MapEntry Entry(int tile, int h = 0, int v = 0) {
+    return {tile, static_cast<uint8_t>(h), static_cast<uint8_t>(v)};
+}
+
+// The fixture layer in both colour modes: a blank tile 0 for the empty cell
+// (so gid n is tile n), the flips as entry flips, the hexagonal bit dropped,
+// and the layer at the top left of a 32 x 32 text map.
+TEST(TiledImport, FixtureLayerBecomesTheTextMapWithItsFlips) {
+    const TiledMapRead read = ReadTiledFixture("layer_zstd.tmx");
+    ASSERT_TRUE(read.map);
+    for (const bool sixteen : {true, false}) {
+        SCOPED_TRACE(sixteen ? "16 colours" : "256 colours");
+        TiledImportOptions options;
+        if (sixteen) options.colours = 16;
+        const TiledImport imported = Import(*read.map, options);
+        ASSERT_FALSE(imported.failure) << imported.failure->text;
+        EXPECT_TRUE(imported.blankAdded);
+        const MapFileContents& map = imported.map;
+        EXPECT_FALSE(map.rotateScale);
+        EXPECT_EQ(map.sizeIndex, 0);
+        ASSERT_EQ(map.width, 32);
+        ASSERT_EQ(map.height, 32);
+        const std::vector<MapEntry> top = {Entry(1), Entry(2, 1, 0), Entry(3, 0, 1), Entry(4, 1, 1),
+                                           Entry(0), Entry(1),       Entry(2),       Entry(3, 1, 0),
+                                           Entry(4), Entry(3),       Entry(2, 0, 1), Entry(1)};
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(map.entries[static_cast<size_t>(i % 4 + i / 4 * 32)],
+                      top[static_cast<size_t>(i)])
+                << "cell " << i % 4 << ", " << i / 4;
+        EXPECT_EQ(map.entries[4], Entry(0));
+        EXPECT_EQ(map.entries.back(), Entry(0));
+
+        const SpriteSet& set = imported.set;
+        EXPECT_EQ(set.is16Colour, sixteen ? 1 : 0);
+        ASSERT_EQ(set.Count(), 5);
+        EXPECT_EQ(set.At(0).Block(), Sprite().Block());
+        const int banks[] = {2, 5, 7, 1};
+        for (int t = 0; t < 4; ++t) {
+            const Sprite& tile = set.At(t + 1);
+            EXPECT_EQ(tile.GetName(), "tile" + std::to_string(t + 1));
+            EXPECT_EQ(tile.GetWidth(), 8);
+            EXPECT_EQ(tile.GetBank(), sixteen ? banks[t] : 0) << "tile " << t;
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x)
+                    EXPECT_EQ(tile.GetPixel(x, y),
+                              sixteen ? Tiles8Pixel(t, x, y) % 16 : Tiles8Pixel(t, x, y));
+        }
+        for (int i = 0; i < kPaletteSize; ++i)
+            EXPECT_EQ(set.palette[static_cast<size_t>(i)], FixtureColour(i)) << i;
+    }
+}
+
+std::string Cells(int count, const std::string& gid) {
+    std::string csv;
+    for (int i = 0; i < count; ++i) csv += (i > 0 ? "," : "") + gid;
+    return csv;
+}
+
+TEST(TiledImport, NoBlankTileWhenTileZeroIsBlankOrNoCellIsEmpty) {
+    // blank_first.png: tile 0 blank, so an empty cell and gid 1 are one tile.
+    TiledImport imported = ImportText(
+        Tmx(" <tileset firstgid=\"1\" name=\"b\" tilewidth=\"8\" tileheight=\"8\"><image "
+            "source=\"blank_first.png\"/></tileset>\n" +
+            CsvLayer("0,1,2,2,2,2,2,2,2,2,2,2")),
+        {16, std::nullopt, false});
+    ASSERT_FALSE(imported.failure) << imported.failure->text;
+    EXPECT_FALSE(imported.blankAdded);
+    EXPECT_EQ(imported.set.Count(), 2);
+    EXPECT_EQ(imported.map.entries[0], Entry(0));
+    EXPECT_EQ(imported.map.entries[1], Entry(0));
+    EXPECT_EQ(imported.map.entries[2], Entry(1));
+    EXPECT_EQ(imported.set.At(1).GetBank(), 3);
+
+    // A full 32 x 32 layer leaves no cell empty: gid 1 is tile 0.
+    imported = ImportText(Tmx(kTiles8 + CsvLayer(Cells(1024, "2")), 32, 32));
+    ASSERT_FALSE(imported.failure) << imported.failure->text;
+    EXPECT_FALSE(imported.blankAdded);
+    EXPECT_EQ(imported.set.Count(), 4);
+    EXPECT_EQ(imported.map.entries, std::vector<MapEntry>(1024, Entry(1)));
+}
+
+// Tiles follow the tile sets in order; a 16-colour image's tiles take the
+// tile set's gba_bank, else --into-palette, and its colours go into that bank.
+TEST(TiledImport, TileSetsInOrderAndBanksOfSixteenColourImages) {
+    const std::string four =
+        " <tileset firstgid=\"10\" name=\"four\" tilewidth=\"8\" tileheight=\"8\">";
+    const std::string layer = CsvLayer("1,4,10,11,0,0,0,0,0,0,0,0");
+    for (const bool property : {true, false}) {
+        SCOPED_TRACE(property ? "gba_bank 6" : "--into-palette 6");
+        const std::string bank =
+            property
+                ? "<properties><property name=\"gba_bank\" type=\"int\" value=\"6\"/></properties>"
+                : "";
+        TiledImportOptions options{16, property ? std::optional<int>(9) : 6, false};
+        const TiledImport imported = ImportText(
+            Tmx(kTiles8 + four + bank + "<image source=\"tiles4.png\"/></tileset>\n" + layer),
+            options);
+        ASSERT_FALSE(imported.failure) << imported.failure->text;
+        ASSERT_EQ(imported.set.Count(), 7);
+        EXPECT_EQ(imported.map.entries[0], Entry(1));
+        EXPECT_EQ(imported.map.entries[1], Entry(4));
+        EXPECT_EQ(imported.map.entries[2], Entry(5));
+        EXPECT_EQ(imported.map.entries[3], Entry(6));
+        EXPECT_EQ(imported.set.At(5).GetBank(), 6);
+        EXPECT_EQ(imported.set.At(6).GetBank(), 6);
+        EXPECT_EQ(imported.set.At(5).GetPixel(1, 1), 4);
+        for (int c = 1; c < 16; ++c)
+            EXPECT_EQ(imported.set.palette[static_cast<size_t>(6 * 16 + c)],
+                      FixtureColour(200 + c));
+        // The blank tile takes the bank of --into-palette, or bank 9 here.
+        EXPECT_EQ(imported.set.At(0).GetBank(), property ? 9 : 6);
+    }
+}
+
+TEST(TiledImport, RotateScaleMapOfTheSizeThatHoldsTheLayer) {
+    const TiledImport imported =
+        ImportText(Tmx(kTiles8 + CsvLayer(Cells(40 * 20, "3")), 40, 20), {256, std::nullopt, true});
+    ASSERT_FALSE(imported.failure) << imported.failure->text;
+    EXPECT_TRUE(imported.map.rotateScale);
+    EXPECT_EQ(imported.map.sizeIndex, 2);
+    EXPECT_EQ(imported.map.width, 64);
+    EXPECT_EQ(imported.map.entries[0], Entry(3));
+    EXPECT_EQ(imported.map.entries[40], Entry(0));
+    EXPECT_EQ(imported.set.is16Colour, 0);
+}
+
+TEST(TiledImport, TextMapSizesFollowTheLayer) {
+    const struct {
+        int width, height, sizeIndex;
+    } cases[] = {{1, 1, 0},   {32, 32, 0}, {33, 32, 1}, {64, 2, 1},
+                 {32, 33, 2}, {33, 33, 3}, {64, 64, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const TiledImport imported =
+            ImportText(Tmx(kTiles8 + CsvLayer(Cells(c.width * c.height, "1")), c.width, c.height));
+        ASSERT_FALSE(imported.failure) << imported.failure->text;
+        EXPECT_EQ(imported.map.sizeIndex, c.sizeIndex);
+    }
+}
+
+struct RefusedImport {
+    const char* what;
+    std::string text;
+    TiledImportOptions options;
+    std::string message;
+    std::string file = "inline.tmx";  // in the fixtures folder
+};
+
+std::string TileSet(const std::string& attributes, const std::string& inside) {
+    return " <tileset firstgid=\"1\" name=\"t\" " + attributes + ">" + inside + "</tileset>\n";
+}
+
+std::vector<RefusedImport> RefusedImports() {
+    const std::string zeros = Cells(12, "0");
+    const std::string size8 = "tilewidth=\"8\" tileheight=\"8\"";
+    std::string manyTileSets;
+    for (int i = 0; i < 65; ++i)
+        manyTileSets += " <tileset firstgid=\"" + std::to_string(1 + i * 4) +
+                        "\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"><image "
+                        "source=\"tiles8.png\"/></tileset>\n";
+    return {
+        {"anti-diagonal flips",
+         Tmx(kTiles8 + CsvLayer("536870913,536870914,0,3758096385,1,1,536870913,536870913,1,"
+                                "536870913,1,2684354561")),
+         {},
+         "the map rotates 7 cells ((0, 0), (1, 0), (3, 0), (2, 1), (3, 1) and 2 more: Tiled's "
+         "anti-diagonal flip), which the GBA cannot show; only horizontal and vertical flips are "
+         "GBA map entries"},
+        {"gid past every tile set",
+         Tmx(kTiles8 + CsvLayer("1,1,1,1,1,5,1,1,1,1,1,1")),
+         {},
+         "the cell (1, 1) holds gid 5, which no tile set has"},
+        {"gid below the first tile set",
+         Tmx(" <tileset firstgid=\"3\" name=\"t\" " + size8 +
+             "><image source=\"tiles8.png\"/></tileset>\n" + CsvLayer("0,0,2,0,0,0,0,0,0,0,0,0")),
+         {},
+         "the cell (2, 0) holds gid 2, which no tile set has"},
+        {"colours of two banks",
+         Tmx(" <tileset firstgid=\"1\" name=\"span\" " + size8 +
+             "><image source=\"span_banks.png\"/></tileset>\n" + CsvLayer(zeros)),
+         {16, std::nullopt, false},
+         "tile 1 of the tile set \"span\" (gid 2) has colours of palette banks 2 and 3; a "
+         "16-colour "
+         "tile takes its colours from one bank",
+         "inline.tmx"},
+        {"image not of whole tiles",
+         Tmx(TileSet(size8, "<image source=\"odd_size.png\"/>") + CsvLayer(zeros)),
+         {},
+         "the image of the tile set \"t\" is 12 x 8 pixels, not whole 8 x 8 tiles",
+         "odd_size.png"},
+        {"image missing",
+         Tmx(TileSet(size8, "<image source=\"nowhere.png\"/>") + CsvLayer(zeros)),
+         {},
+         "Couldn't open file",
+         "nowhere.png"},
+        {"collection of images",
+         Tmx(TileSet(size8, "<tile id=\"0\"><image source=\"a.png\"/></tile>") + CsvLayer(zeros)),
+         {},
+         "the tile set \"t\" is a collection of images; GBA tiles come from tile sets of one "
+         "image"},
+        {"margin",
+         Tmx(TileSet(size8 + " margin=\"1\"", "<image source=\"tiles8.png\"/>") + CsvLayer(zeros)),
+         {},
+         "the tile set \"t\" has a margin or spacing around its tiles; its image must hold the 8 x "
+         "8 "
+         "tiles side by side"},
+        {"16 x 16 tiles in an 8 x 8 map",
+         Tmx(TileSet("tilewidth=\"16\" tileheight=\"16\"", "<image source=\"tiles8.png\"/>") +
+             CsvLayer(zeros)),
+         {},
+         "the tile set \"t\" has tiles of 16 x 16 pixels; GBA tiles are 8 x 8"},
+        {"columns not the image's",
+         Tmx(TileSet(size8 + " columns=\"3\"", "<image source=\"tiles8.png\"/>") + CsvLayer(zeros)),
+         {},
+         "the tile set \"t\" declares 3 columns, but its image is 2 tiles wide"},
+        {"more tiles than the image",
+         Tmx(TileSet(size8 + " tilecount=\"5\"", "<image source=\"tiles8.png\"/>") +
+             CsvLayer(zeros)),
+         {},
+         "the tile set \"t\" declares 5 tiles, but its image holds 4"},
+        {"16-colour image in a 256-colour set",
+         Tmx(TileSet(size8, "<image source=\"tiles4.png\"/>") + CsvLayer(zeros)),
+         {256, std::nullopt, false},
+         "the image of the tile set \"t\" has 16 colours, and the set has 256 (--colours 16 reads "
+         "the "
+         "tile sets as 16 colours)",
+         "tiles4.png"},
+        {"rotate/scale map with a flip",
+         Tmx(kTiles8 + CsvLayer("1,1,1,1,1,2147483649,1,1,1,1,1,1")),
+         {256, std::nullopt, true},
+         "the map flips 1 cell ((1, 1)), and a rotate/scale map entry has no flips"},
+        {"rotate/scale map of 16 colours",
+         Tmx(kTiles8 + CsvLayer(zeros), 4, 3,
+             "><properties><property name=\"gba_colours\" value=\"16\"/></properties"),
+         {std::nullopt, std::nullopt, true},
+         "a rotate/scale map has 256-colour tiles, and the tile sets are read as 16 colours "
+         "(--colours 256 reads them as 256)"},
+        {"text map wider than 64",
+         Tmx(kTiles8 + CsvLayer(Cells(65 * 2, "1")), 65, 2),
+         {},
+         "the map is 65 x 2 tiles; a text map holds at most 64 x 64 (a rotate/scale map, "
+         "--rotate-scale, 128 x 128)"},
+        {"more tiles than a rotate/scale entry addresses",
+         Tmx(manyTileSets + CsvLayer(zeros)),
+         {256, std::nullopt, true},
+         "the tile sets hold more than 256 tiles, the most a rotate/scale map entry can address"},
+        {"a bank for 256-colour tiles",
+         Tmx(kTiles8 + CsvLayer(zeros)),
+         {std::nullopt, 4, false},
+         "--into-palette is for 16-colour tiles; the tile sets are read as 256 colours (--colours "
+         "16 reads them as 16)"},
+        {"two tile sets, one palette entry, two colours",
+         Tmx(kTiles8 + " <tileset firstgid=\"5\" name=\"four\" " + size8 +
+             "><properties><property name=\"gba_bank\" value=\"2\"/></properties><image "
+             "source=\"tiles4.png\"/></tileset>\n" +
+             CsvLayer(zeros)),
+         {16, std::nullopt, false},
+         "the tile sets \"tiles\" and \"four\" give palette entry 33 different colours, (1, 7, "
+         "30) "
+         "and (9, 15, 22); a GBA set has one palette"},
+    };
+}
+
+TEST(TiledImport, RefusesWhatTheGbaCannotShowWithItsReason) {
+    for (const RefusedImport& c : RefusedImports()) {
+        SCOPED_TRACE(c.what);
+        const TiledImport imported = ImportText(c.text, c.options);
+        ASSERT_TRUE(imported.failure);
+        EXPECT_EQ(imported.failure->text, c.message);
+        EXPECT_EQ(imported.failure->file, kTiledFixtures + c.file);
+    }
+}
+
+// Tile sets naming one large image cannot make a run decode it without end.
+TEST(TiledImport, DecodedPixelsOfAllTileSetsAreBounded) {
+    std::string tileSets;
+    for (int i = 0; i < 200; ++i)
+        tileSets += " <tileset firstgid=\"" + std::to_string(1 + i * 4) +
+                    "\" name=\"big\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"4\"><image "
+                    "source=\"big.png\"/></tileset>\n";
+    const TiledMapRead read =
+        ReadTiledMap(Tmx(tileSets + CsvLayer(Cells(12, "0"))), kTiledFixtures + "inline.tmx", "",
+                     ReadTiledFileFromDisk);
+    ASSERT_TRUE(read.map) << read.failure.text;
+    int decoded = 0;
+    const TiledImport imported = ImportTiledMap(*read.map, {}, [&](const std::string&) {
+        ++decoded;
+        IndexedImage image;
+        image.bitmap.emplace();
+        image.bitmap->width = 4096;
+        image.bitmap->height = 2048;
+        image.bitmap->palette.resize(256);
+        image.bitmap->pixels.assign(size_t{4096} * 2048, 1);
+        return image;
+    });
+    ASSERT_TRUE(imported.failure);
+    EXPECT_EQ(imported.failure->text,
+              "the tile set images hold more than 16777216 pixels together, far more than the "
+              "tiles of a GBA map take");
+    EXPECT_EQ(decoded, 3);
+}
+
+}  // namespace
+}  // namespace tilvane
