@@ -1,6 +1,8 @@
 #include "app/export_screen.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -18,9 +20,12 @@
 #include "core/colour.h"
 #include "core/map/map_edit_buffer.h"
 #include "core/map/map_size_table.h"
+#include "core/screen/colour_screen.h"
+#include "formats/decoded_image_reader.h"
 #include "formats/indexed_image.h"
 #include "formats/map_file.h"
 #include "formats/sprite_set_file.h"
+#include "formats/true_colour_image.h"
 
 namespace tilvane {
 
@@ -34,27 +39,30 @@ std::string Pixels(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
 }
 
-std::optional<Message> PictureFault(const IndexedBitmap& picture, int sizeIndex) {
-    const int width = picture.BitmapWidth();
-    const int height = picture.BitmapHeight();
+std::optional<Message> PictureFault(int width, int height, bool rotateScale, int sizeIndex) {
     if (width < kSide || height < kSide || width % kSide != 0 || height % kSide != 0) {
         return ErrorMessage(
             "The picture is " + Pixels(width, height) +
             "; it is cut into 8x8 tiles, so its width and height must be multiples of 8");
     }
-    const MapSize size = MapSizeTable::SizeOf(false, sizeIndex);
+    const MapSize size = MapSizeTable::SizeOf(rotateScale, sizeIndex);
     if (width > size.width * kSide || height > size.height * kSide) {
         return ErrorMessage("The picture is " + Pixels(width, height) + ", larger than the " +
-                            MapSizeTable::Label(false, sizeIndex) + " map");
+                            MapSizeTable::Label(rotateScale, sizeIndex) + " map");
     }
     return std::nullopt;
 }
 
-std::optional<Message> TileCountFault(const ScreenTiles& screen, TileReduce reduce) {
+// A rotate/scale map entry is the tile number alone, 8 bits.
+constexpr int kRotateScaleTiles = 256;
+
+std::optional<Message> TileCountFault(const ScreenTiles& screen, TileReduce reduce,
+                                      bool rotateScale) {
     const size_t count = screen.tiles.size();
-    if (count <= static_cast<size_t>(kTextMapEntryTiles)) return std::nullopt;
-    const std::string limit =
-        "; a text map can address at most " + std::to_string(kTextMapEntryTiles);
+    const int most = rotateScale ? kRotateScaleTiles : kTextMapEntryTiles;
+    if (count <= static_cast<size_t>(most)) return std::nullopt;
+    const std::string limit = std::string("; a ") + (rotateScale ? "rotate/scale" : "text") +
+                              " map can address at most " + std::to_string(most);
     if (reduce == TileReduce::None) {
         return ErrorMessage("The picture needs " + std::to_string(count) +
                             " tiles, one for each of its " + std::to_string(screen.cells.size()) +
@@ -63,7 +71,8 @@ std::optional<Message> TileCountFault(const ScreenTiles& screen, TileReduce redu
     }
     std::string text = "The picture has " + std::to_string(count) +
                        " different tiles, the blank tile 0 included" + limit;
-    if (reduce == TileReduce::Tiles) text += " (--reduce flips keeps mirrored tiles once)";
+    if (reduce == TileReduce::Tiles && !rotateScale)
+        text += " (--reduce flips keeps mirrored tiles once)";
     return ErrorMessage(std::move(text));
 }
 
@@ -101,23 +110,25 @@ void ResolveScreenNames(const ExportOptions& options, ScreenDocuments& documents
     documents.map.cSource = std::move(map);
 }
 
-std::vector<Sprite> TileSprites(const ScreenTiles& screen, bool sixteen, int bank) {
+// bankOf gives each tile's palette bank in 16-colour mode.
+std::vector<Sprite> TileSprites(const ScreenTiles& screen, bool sixteen,
+                                const std::function<int(size_t)>& bankOf) {
     std::vector<Sprite> sprites(screen.tiles.size());
     for (size_t t = 0; t < sprites.size(); ++t) {
         Sprite& sprite = sprites[t];
         sprite.SetColourMode(sixteen);
         sprite.SetSize(kSide, kSide);
-        if (sixteen) sprite.SetBank(bank);
+        if (sixteen) sprite.SetBank(bankOf(t));
         sprite.SetName("tile" + std::to_string(t));
         for (int y = 0; y < kSide; ++y) sprite.SetRow(y, screen.tiles[t].data() + y * kSide, kSide);
     }
     return sprites;
 }
 
-MapFileContents TextMapOf(const ScreenTiles& screen, int sizeIndex) {
-    const MapSize size = MapSizeTable::SizeOf(false, sizeIndex);
+MapFileContents MapOf(const ScreenTiles& screen, bool rotateScale, int sizeIndex) {
+    const MapSize size = MapSizeTable::SizeOf(rotateScale, sizeIndex);
     MapFileContents map;
-    map.rotateScale = false;
+    map.rotateScale = rotateScale;
     map.width = size.width;
     map.height = size.height;
     map.sizeIndex = sizeIndex;
@@ -136,7 +147,7 @@ std::vector<uint16_t> MapCDataOf(const MapFileContents& map, std::span<const Spr
     MapEditBuffer engine;
     engine.ReplaceMap(map.width, map.height, map.entries);
     engine.SetTileCount(static_cast<int>(tiles.size()));
-    const MapCLayout layout{false, map.sizeIndex, map.width, map.height, sixteen};
+    const MapCLayout layout{map.rotateScale, map.sizeIndex, map.width, map.height, sixteen};
     // The tile count was checked, so every entry fits.
     return MapCValues(engine, layout, tiles).values;
 }
@@ -189,12 +200,13 @@ ScreenDocuments MakeScreenDocuments(const DecodedBitmap& picture, const ExportOp
             ErrorMessage("--into-palette is for 16-colour tiles; the set has 256 colours"));
         return documents;
     }
-    if (auto fault = PictureFault(picture, options.mapSizeIndex)) {
+    if (auto fault = PictureFault(picture.BitmapWidth(), picture.BitmapHeight(),
+                                  options.rotateScale, options.mapSizeIndex)) {
         documents.failures.push_back(std::move(*fault));
         return documents;
     }
     const ScreenTiles screen = CutScreenTiles(picture, options.reduce);
-    if (auto fault = TileCountFault(screen, options.reduce)) {
+    if (auto fault = TileCountFault(screen, options.reduce, options.rotateScale)) {
         documents.failures.push_back(std::move(*fault));
         return documents;
     }
@@ -206,25 +218,108 @@ ScreenDocuments MakeScreenDocuments(const DecodedBitmap& picture, const ExportOp
     documents.set.palette = MakeInitialPalette();
     CopyBitmapPalette(picture, sixteen, bank, documents.set.palette);
     CSourceSettings mapC = std::move(documents.map.cSource);
-    documents.map = TextMapOf(screen, options.mapSizeIndex);
+    documents.map = MapOf(screen, options.rotateScale, options.mapSizeIndex);
     documents.map.cSource = std::move(mapC);
-    std::vector<Sprite> tiles = TileSprites(screen, sixteen, bank);
+    std::vector<Sprite> tiles = TileSprites(screen, sixteen, [bank](size_t) { return bank; });
     if (options.fileName) documents.mapCData = MapCDataOf(documents.map, tiles, sixteen);
     documents.set.AppendAll(std::move(tiles));
     return documents;
 }
 
-int RunScreenExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+ScreenDocuments MakeColourScreenDocuments(const ColourPicture& picture, GbaColour backdrop,
+                                          const ExportOptions& options) {
     ScreenDocuments documents;
-    {
-        // The picture is not needed once it is cut.
-        IndexedImage image = ReadIndexedImage(options.input);
-        if (!image.bitmap) {
-            Report({image.failure}, err);
-            return kExportFailed;
-        }
-        documents = MakeScreenDocuments(*image.bitmap, options);
+    const auto refuse = [&documents](Message failure) {
+        documents.failures.push_back(std::move(failure));
+        return std::move(documents);
+    };
+    const bool sixteen = options.colours ? *options.colours == 16 : !options.rotateScale;
+    if (!sixteen && options.intoPalette)
+        return refuse(
+            ErrorMessage("--into-palette is for 16-colour tiles; the set has 256 colours"));
+    if (!sixteen && options.banks)
+        return refuse(ErrorMessage("--banks is for 16-colour tiles; the set has 256 colours"));
+    if (auto fault =
+            PictureFault(picture.width, picture.height, options.rotateScale, options.mapSizeIndex))
+        return refuse(std::move(*fault));
+    ColourCut cut = CutColourScreen(picture, sixteen, options.reduce);
+    if (cut.failure) return refuse(std::move(*cut.failure));
+    if (auto fault = TileCountFault(cut.screen, options.reduce, options.rotateScale))
+        return refuse(std::move(*fault));
+    ResolveScreenNames(options, documents);
+    if (!documents.failures.empty()) return documents;
+
+    BankRequest request;
+    request.sixteenColours = sixteen;
+    request.firstBank = options.intoPalette.value_or(0);
+    request.maxBanks = std::min(options.banks.value_or(kBankCount), kBankCount - request.firstBank);
+    BankedScreen banked = AssignBanks(std::move(cut), request);
+    if (banked.failure) return refuse(std::move(*banked.failure));
+
+    // Entry 0 of every bank is the backdrop, so that colour 0 shows the same
+    // in the editor as on the GBA; the colours follow from entry 1.
+    documents.set.is16Colour = sixteen ? 1 : 0;
+    documents.set.palette = MakeInitialPalette();
+    Palette& palette = documents.set.palette;
+    palette[0] = PaletteEntryOf(backdrop);
+    for (size_t k = 0; k < banked.bankColours.size(); ++k) {
+        const size_t first =
+            sixteen ? static_cast<size_t>(request.firstBank + static_cast<int>(k)) * kBankSize : 0;
+        palette[first] = PaletteEntryOf(backdrop);
+        for (size_t c = 0; c < banked.bankColours[k].size(); ++c)
+            palette[first + 1 + c] = PaletteEntryOf(banked.bankColours[k][c]);
     }
+    documents.banks = sixteen ? static_cast<int>(banked.bankColours.size()) : 0;
+    CSourceSettings mapC = std::move(documents.map.cSource);
+    documents.map = MapOf(banked.screen, options.rotateScale, options.mapSizeIndex);
+    documents.map.cSource = std::move(mapC);
+    std::vector<Sprite> tiles =
+        TileSprites(banked.screen, sixteen, [&banked](size_t t) { return banked.tileBanks[t]; });
+    if (options.fileName) documents.mapCData = MapCDataOf(documents.map, tiles, sixteen);
+    documents.set.AppendAll(std::move(tiles));
+    return documents;
+}
+
+ScreenDocuments ReadScreenDocuments(const ExportOptions& options) {
+    ScreenDocuments documents;
+    const ImageFileBytes file = ReadImageFile(options.input);
+    if (!file.read) {
+        documents.failures.push_back(file.failure);
+        return documents;
+    }
+    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(file.bytes.data()),
+                                         file.bytes.size());
+    IndexedImage image = ReadIndexedImageBytes(bytes, options.input);
+    if (image.bitmap) {
+        const DecodedBitmap& bitmap = *image.bitmap;
+        const bool sixteen = options.colours ? *options.colours == 16
+                                             : !options.rotateScale && bitmap.PaletteCount() == 16;
+        // As the import takes it, indexes and palette as they are, when they fit.
+        if (!options.transparent && ColourCountFitsMode(bitmap, sixteen))
+            return MakeScreenDocuments(bitmap, options);
+        const BitmapColour& zero = bitmap.palette.front();
+        const GbaColour backdrop =
+            options.transparent ? GbaColourOf(options.transparent->red, options.transparent->green,
+                                              options.transparent->blue)
+                                : GbaColourOf(zero.red, zero.green, zero.blue);
+        const ColourPicture picture = ColourPictureOf(bitmap, options.transparent);
+        image.bitmap.reset();
+        return MakeColourScreenDocuments(picture, backdrop, options);
+    }
+    TrueColourRead read = ReadTrueColourPicture(bytes, options.transparent);
+    if (!read.picture) {
+        documents.failures.push_back(read.kindTaken ? read.failure : image.failure);
+        return documents;
+    }
+    const GbaColour backdrop =
+        options.transparent ? GbaColourOf(options.transparent->red, options.transparent->green,
+                                          options.transparent->blue)
+                            : GbaColour{0};
+    return MakeColourScreenDocuments(*read.picture, backdrop, options);
+}
+
+int RunScreenExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+    ScreenDocuments documents = ReadScreenDocuments(options);
     if (!documents.failures.empty()) {
         Report(documents.failures, err);
         return kExportFailed;
@@ -240,7 +335,8 @@ int RunScreenExport(const ExportOptions& options, std::ostream& out, std::ostrea
         const CSourceSettings& setC = documents.setC;
         const CSourceSettings& mapC = map.cSource;
         const std::vector<uint16_t>& values = documents.mapCData;
-        const MapCLayout layout{false, map.sizeIndex, map.width, map.height, set.is16Colour == 1};
+        const MapCLayout layout{map.rotateScale, map.sizeIndex, map.width, map.height,
+                                set.is16Colour == 1};
         outputs.push_back({CHeaderPath(setC), FormatSpriteSetHeader(set, setC).text,
                            "Failed to create header file"});
         outputs.push_back(
@@ -285,7 +381,11 @@ int RunScreenExport(const ExportOptions& options, std::ostream& out, std::ostrea
         }
         if (options.quiet) continue;
         out << "wrote " << outputs[i].path;
-        if (i == 0) out << " (" << set.Count() << " tiles)";
+        if (i == 0) {
+            out << " (" << set.Count() << " tiles";
+            if (documents.banks > 1) out << " in " << documents.banks << " palette banks";
+            out << ')';
+        }
         out << '\n';
     }
     out.flush();

@@ -8,6 +8,7 @@
 #include "core/c_source_settings.h"
 #include "core/map/screen_tiles.h"
 #include "core/message.h"
+#include "core/screen/colour_picture.h"
 #include "core/sprite_set.h"
 #include "formats/map_file.h"
 
@@ -20,6 +21,7 @@ struct ScreenDocuments {
     CSourceSettings setC;            // the set's C output; empty names without -f
     std::vector<uint16_t> mapCData;  // with -f: the map's C data as the editor writes it
     std::vector<Message> failures;   // why there is nothing
+    int banks = 0;                   // palette banks of a picture cut by its colours
 };
 
 // Everything of tilvane-export screen before a file is written: the picture's
@@ -27,6 +29,19 @@ struct ScreenDocuments {
 // into bank options.intoPalette of the initial palette, as the import puts
 // them, and in 16-colour mode every tile takes that bank.
 ScreenDocuments MakeScreenDocuments(const DecodedBitmap& picture, const ExportOptions& options);
+
+// The same for a picture taken by its colours (true-colour, an indexed one
+// whose colours are not the mode's, or with --transparent): the tiles go into
+// as few palette banks of 15 colours as the packing finds, from bank
+// options.intoPalette, or into the 256-colour palette; backdrop is entry 0 of
+// the palette and of every bank used.
+ScreenDocuments MakeColourScreenDocuments(const ColourPicture& picture, GbaColour backdrop,
+                                          const ExportOptions& options);
+
+// Reads options.input and makes its documents: an indexed picture whose colour
+// count is the mode's, without --transparent, as the import cuts it; any other
+// picture by its colours.
+ScreenDocuments ReadScreenDocuments(const ExportOptions& options);
 
 // tilvane-export screen: the picture options.input cut into unique tiles
 // and a text map, saved as options.saveSetPath and options.saveMapPath and,

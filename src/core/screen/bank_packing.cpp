@@ -1,0 +1,318 @@
+#include "core/screen/bank_packing.h"
+
+#include <algorithm>
+#include <numeric>
+#include <random>
+#include <unordered_map>
+
+namespace tilvane {
+
+namespace {
+
+struct SetHash {
+    size_t operator()(const ColourSet& set) const { return std::hash<ColourSet>()(set); }
+};
+
+int Size(const ColourSet& set) {
+    return static_cast<int>(set.count());
+}
+
+// The sets the search works on: distinct, none inside another, largest first.
+struct Reduced {
+    std::vector<ColourSet> sets;
+    std::vector<int> reducedOfInput;  // for each input set, the reduced set holding it
+};
+
+Reduced Reduce(std::span<const ColourSet> input) {
+    std::vector<ColourSet> distinct;
+    std::vector<int> distinctOfInput(input.size());
+    std::unordered_map<ColourSet, int, SetHash> seen;
+    for (size_t i = 0; i < input.size(); ++i) {
+        const auto [found, added] = seen.try_emplace(input[i], static_cast<int>(distinct.size()));
+        if (added) distinct.push_back(input[i]);
+        distinctOfInput[i] = found->second;
+    }
+    std::vector<int> order(distinct.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return Size(distinct[a]) > Size(distinct[b]); });
+
+    // Each distinct set goes where the first larger set holding it goes.
+    Reduced reduced;
+    std::vector<int> keptOfDistinct(distinct.size(), -1);
+    for (const int d : order) {
+        const ColourSet& set = distinct[static_cast<size_t>(d)];
+        for (size_t k = 0; k < reduced.sets.size(); ++k) {
+            if ((set & ~reduced.sets[k]).none()) {
+                keptOfDistinct[static_cast<size_t>(d)] = static_cast<int>(k);
+                break;
+            }
+        }
+        if (keptOfDistinct[static_cast<size_t>(d)] >= 0) continue;
+        keptOfDistinct[static_cast<size_t>(d)] = static_cast<int>(reduced.sets.size());
+        reduced.sets.push_back(set);
+    }
+    reduced.reducedOfInput.resize(input.size());
+    for (size_t i = 0; i < input.size(); ++i)
+        reduced.reducedOfInput[i] = keptOfDistinct[static_cast<size_t>(distinctOfInput[i])];
+    return reduced;
+}
+
+int CeilDiv(int value, int divisor) {
+    return (value + divisor - 1) / divisor;
+}
+
+// Sets of which no two fit one bank each need a bank of their own.
+int IncompatibleSets(const std::vector<ColourSet>& sets, int capacity) {
+    int best = sets.empty() ? 0 : 1;
+    const size_t starts = std::min<size_t>(sets.size(), 32);
+    for (size_t start = 0; start < starts; ++start) {
+        std::vector<size_t> clique{start};
+        for (size_t i = 0; i < sets.size(); ++i) {
+            if (i == start) continue;
+            const bool apart = std::all_of(clique.begin(), clique.end(), [&](size_t c) {
+                return Size(sets[i] | sets[c]) > capacity;
+            });
+            if (apart) clique.push_back(i);
+        }
+        best = std::max(best, static_cast<int>(clique.size()));
+    }
+    return best;
+}
+
+struct Grouping {
+    std::vector<int> binOf;  // per reduced set
+    std::vector<ColourSet> bins;
+};
+
+// Each set, in the order given, into the open bank it shares most colours
+// with (the one left smallest on a tie); a new bank when none has room, or,
+// with openOnNoOverlap, when it shares nothing with any.
+Grouping Greedy(const std::vector<ColourSet>& sets, const std::vector<int>& order, int capacity,
+                bool openOnNoOverlap) {
+    Grouping g;
+    g.binOf.assign(sets.size(), -1);
+    for (const int s : order) {
+        const ColourSet& set = sets[static_cast<size_t>(s)];
+        int chosen = -1;
+        int bestOverlap = -1;
+        int bestUnion = 0;
+        for (size_t b = 0; b < g.bins.size(); ++b) {
+            const int together = Size(g.bins[b] | set);
+            if (together > capacity) continue;
+            const int overlap = Size(g.bins[b] & set);
+            if (overlap > bestOverlap || (overlap == bestOverlap && together < bestUnion)) {
+                chosen = static_cast<int>(b);
+                bestOverlap = overlap;
+                bestUnion = together;
+            }
+        }
+        if (chosen < 0 || (openOnNoOverlap && bestOverlap == 0)) {
+            chosen = static_cast<int>(g.bins.size());
+            g.bins.emplace_back();
+        }
+        g.bins[static_cast<size_t>(chosen)] |= set;
+        g.binOf[static_cast<size_t>(s)] = chosen;
+    }
+    return g;
+}
+
+// Tries to empty each bank in turn by moving its sets into the others.
+void EmptyBanks(const std::vector<ColourSet>& sets, int capacity, Grouping& g) {
+    for (bool emptied = true; emptied && g.bins.size() > 1;) {
+        emptied = false;
+        for (size_t victim = 0; victim < g.bins.size() && !emptied; ++victim) {
+            std::vector<ColourSet> bins = g.bins;
+            std::vector<int> binOf = g.binOf;
+            bins[victim].reset();
+            bool placed = true;
+            for (size_t s = 0; s < sets.size() && placed; ++s) {
+                if (g.binOf[s] != static_cast<int>(victim)) continue;
+                int chosen = -1;
+                int bestOverlap = -1;
+                for (size_t b = 0; b < bins.size(); ++b) {
+                    if (b == victim || Size(bins[b] | sets[s]) > capacity) continue;
+                    const int overlap = Size(bins[b] & sets[s]);
+                    if (overlap > bestOverlap) {
+                        chosen = static_cast<int>(b);
+                        bestOverlap = overlap;
+                    }
+                }
+                if (chosen < 0)
+                    placed = false;
+                else {
+                    bins[static_cast<size_t>(chosen)] |= sets[s];
+                    binOf[s] = chosen;
+                }
+            }
+            if (!placed) continue;
+            // The last bank takes the emptied one's number.
+            const int last = static_cast<int>(bins.size()) - 1;
+            for (int& b : binOf)
+                if (b == last) b = static_cast<int>(victim);
+            bins[victim] = bins[static_cast<size_t>(last)];
+            bins.pop_back();
+            g.bins = std::move(bins);
+            g.binOf = std::move(binOf);
+            emptied = true;
+        }
+    }
+}
+
+// Depth-first over the sets, largest first: each into every open bank it fits
+// (one of banks alike), or into one new bank. A branch ends once the banks it
+// has, and those its colours not yet in any bank need beyond the room left,
+// come to the best grouping known.
+class Search {
+  public:
+    Search(const std::vector<ColourSet>& sets, int capacity, int lowerBound, uint64_t steps,
+           Grouping best)
+        : sets(sets),
+          capacity(capacity),
+          lowerBound(lowerBound),
+          stepsLeft(steps),
+          best(std::move(best)),
+          binOf(sets.size(), -1),
+          suffix(sets.size() + 1) {
+        for (size_t i = sets.size(); i-- > 0;) suffix[i] = suffix[i + 1] | sets[i];
+    }
+
+    // True when it ran to its end or met the lower bound.
+    bool Run() {
+        if (static_cast<int>(best.bins.size()) > lowerBound) Visit(0);
+        return !outOfSteps;
+    }
+    Grouping Best() { return std::move(best); }
+
+  private:
+    void Visit(size_t i) {
+        if (outOfSteps || done) return;
+        if (stepsLeft == 0) {
+            outOfSteps = true;
+            return;
+        }
+        --stepsLeft;
+        const int open = static_cast<int>(bins.size());
+        if (i == sets.size()) {
+            best.bins = bins;
+            best.binOf = binOf;
+            done = open <= lowerBound;
+            return;
+        }
+        ColourSet covered;
+        int room = 0;
+        for (const ColourSet& bin : bins) {
+            covered |= bin;
+            room += capacity - Size(bin);
+        }
+        const int uncovered = Size(suffix[i] & ~covered);
+        const int more = uncovered > room ? CeilDiv(uncovered - room, capacity) : 0;
+        if (open + more >= static_cast<int>(best.bins.size())) return;
+
+        const ColourSet& set = sets[i];
+        // The banks it fits, most shared colours first.
+        struct Choice {
+            int bin;
+            int overlap;
+        };
+        Choice choices[64];
+        int count = 0;
+        for (int b = 0; b < open; ++b) {
+            const ColourSet& bin = bins[static_cast<size_t>(b)];
+            if (Size(bin | set) > capacity) continue;
+            bool twin = false;
+            for (int c = 0; c < count && !twin; ++c)
+                twin = bins[static_cast<size_t>(choices[c].bin)] == bin;
+            if (!twin && count < 64) choices[count++] = {b, Size(bin & set)};
+        }
+        std::sort(choices, choices + count,
+                  [](const Choice& a, const Choice& b) { return a.overlap > b.overlap; });
+        for (int c = 0; c < count; ++c) {
+            ColourSet& bin = bins[static_cast<size_t>(choices[c].bin)];
+            const ColourSet before = bin;
+            bin |= set;
+            binOf[i] = choices[c].bin;
+            Visit(i + 1);
+            bin = before;
+            if (outOfSteps || done) return;
+        }
+        if (open + 1 < static_cast<int>(best.bins.size())) {
+            bins.push_back(set);
+            binOf[i] = open;
+            Visit(i + 1);
+            bins.pop_back();
+        }
+    }
+
+    const std::vector<ColourSet>& sets;
+    const int capacity;
+    const int lowerBound;
+    uint64_t stepsLeft;
+    Grouping best;
+    std::vector<ColourSet> bins;
+    std::vector<int> binOf;
+    std::vector<ColourSet> suffix;  // the colours of sets i and after
+    bool outOfSteps = false;
+    bool done = false;
+};
+
+}  // namespace
+
+BankPacking PackColourSets(std::span<const ColourSet> input, const BankPackingLimits& limits) {
+    BankPacking packing;
+    if (input.empty()) {
+        packing.fewest = true;
+        return packing;
+    }
+    const int capacity = std::max(limits.capacity, 1);
+    const Reduced reduced = Reduce(input);
+    const std::vector<ColourSet>& sets = reduced.sets;
+
+    ColourSet all;
+    for (const ColourSet& set : sets) all |= set;
+    packing.lowerBound =
+        std::max({1, CeilDiv(Size(all), capacity), IncompatibleSets(sets, capacity)});
+
+    // Largest first, the reduced sets' own order; then the same with a bank
+    // opened for a set that shares nothing; then shuffles.
+    std::vector<int> order(sets.size());
+    std::iota(order.begin(), order.end(), 0);
+    Grouping best = Greedy(sets, order, capacity, false);
+    const auto consider = [&](Grouping g) {
+        if (g.bins.size() > best.bins.size()) return;
+        EmptyBanks(sets, capacity, g);
+        if (g.bins.size() < best.bins.size()) best = std::move(g);
+    };
+    consider(Greedy(sets, order, capacity, true));
+    std::mt19937 random(limits.seed);
+    for (int pass = 0; pass < 48 && static_cast<int>(best.bins.size()) > packing.lowerBound;
+         ++pass) {
+        std::shuffle(order.begin(), order.end(), random);
+        consider(Greedy(sets, order, capacity, pass % 2 == 1));
+    }
+    EmptyBanks(sets, capacity, best);
+
+    bool fewest = static_cast<int>(best.bins.size()) <= packing.lowerBound;
+    if (!fewest) {
+        Search search(sets, capacity, packing.lowerBound, limits.searchSteps, std::move(best));
+        fewest = search.Run();
+        best = search.Best();
+    }
+    packing.fewest = fewest;
+    packing.banks = static_cast<int>(best.bins.size());
+
+    // Banks numbered by their first set in the input's order.
+    std::vector<int> number(best.bins.size(), -1);
+    int next = 0;
+    packing.bankOfSet.resize(input.size());
+    for (size_t i = 0; i < input.size(); ++i) {
+        int& n =
+            number[static_cast<size_t>(best.binOf[static_cast<size_t>(reduced.reducedOfInput[i])])];
+        if (n < 0) n = next++;
+        packing.bankOfSet[i] = n;
+    }
+    packing.banks = next;
+    return packing;
+}
+
+}  // namespace tilvane

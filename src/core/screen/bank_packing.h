@@ -1,0 +1,42 @@
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace tilvane {
+
+// The colours of one tile, as numbers below 256 given by the caller.
+using ColourSet = std::bitset<256>;
+
+// How hard the packing looks and what a bank holds.
+struct BankPackingLimits {
+    int capacity = 15;  // colours a bank holds besides colour 0
+    // Steps of the exact search; past them the best grouping found stands.
+    // A count, not a time, so that a picture always gives the same banks.
+    uint64_t searchSteps = 3'000'000;
+    uint32_t seed = 0x5EED;  // of the shuffled greedy orders
+};
+
+// Every set in a bank whose colours together fit its capacity.
+struct BankPacking {
+    // For each set given, its bank. Banks are numbered in the order their first
+    // set comes, so bank 0 holds set 0.
+    std::vector<int> bankOfSet;
+    int banks = 0;
+    // No grouping takes fewer banks than this.
+    int lowerBound = 0;
+    // The search ran to its end or met the lower bound: banks is the fewest.
+    bool fewest = false;
+};
+
+// Groups the sets into as few banks as it can find. Identical sets and sets
+// inside another set share that set's bank; a bound from the colour count and
+// from sets that cannot share pairwise stops the search as soon as it is met;
+// greedy passes in several orders give the first groupings, and a depth-first
+// search that tries each bank once and one new one improves on them within
+// limits.searchSteps. Every set must hold at most limits.capacity colours.
+BankPacking PackColourSets(std::span<const ColourSet> sets, const BankPackingLimits& limits = {});
+
+}  // namespace tilvane
