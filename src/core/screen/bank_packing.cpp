@@ -165,11 +165,13 @@ void EmptyBanks(const std::vector<ColourSet>& sets, int capacity, Grouping& g) {
 // come to the best grouping known.
 class Search {
   public:
-    Search(const std::vector<ColourSet>& sets, int capacity, int lowerBound, uint64_t steps,
-           Grouping best)
+    // Looks for groupings of fewer banks than best and than mostBanks + 1.
+    Search(const std::vector<ColourSet>& sets, int capacity, int lowerBound, int mostBanks,
+           uint64_t steps, Grouping best)
         : sets(sets),
           capacity(capacity),
           lowerBound(lowerBound),
+          bound(std::min(static_cast<int>(best.bins.size()), mostBanks + 1)),
           stepsLeft(steps),
           best(std::move(best)),
           binOf(sets.size(), -1),
@@ -179,7 +181,7 @@ class Search {
 
     // True when it ran to its end or met the lower bound.
     bool Run() {
-        if (static_cast<int>(best.bins.size()) > lowerBound) Visit(0);
+        if (bound > lowerBound) Visit(0);
         return !outOfSteps;
     }
     Grouping Best() { return std::move(best); }
@@ -196,6 +198,7 @@ class Search {
         if (i == sets.size()) {
             best.bins = bins;
             best.binOf = binOf;
+            bound = open;
             done = open <= lowerBound;
             return;
         }
@@ -207,7 +210,7 @@ class Search {
         }
         const int uncovered = Size(suffix[i] & ~covered);
         const int more = uncovered > room ? CeilDiv(uncovered - room, capacity) : 0;
-        if (open + more >= static_cast<int>(best.bins.size())) return;
+        if (open + more >= bound) return;
 
         const ColourSet& set = sets[i];
         // The banks it fits, most shared colours first.
@@ -228,15 +231,16 @@ class Search {
         std::sort(choices, choices + count,
                   [](const Choice& a, const Choice& b) { return a.overlap > b.overlap; });
         for (int c = 0; c < count; ++c) {
-            ColourSet& bin = bins[static_cast<size_t>(choices[c].bin)];
-            const ColourSet before = bin;
-            bin |= set;
+            // By index: the visit below opens banks, which moves them.
+            const auto b = static_cast<size_t>(choices[c].bin);
+            const ColourSet before = bins[b];
+            bins[b] |= set;
             binOf[i] = choices[c].bin;
             Visit(i + 1);
-            bin = before;
+            bins[b] = before;
             if (outOfSteps || done) return;
         }
-        if (open + 1 < static_cast<int>(best.bins.size())) {
+        if (open + 1 < bound) {
             bins.push_back(set);
             binOf[i] = open;
             Visit(i + 1);
@@ -247,6 +251,7 @@ class Search {
     const std::vector<ColourSet>& sets;
     const int capacity;
     const int lowerBound;
+    int bound;  // the banks a grouping found must stay below
     uint64_t stepsLeft;
     Grouping best;
     std::vector<ColourSet> bins;
@@ -285,18 +290,27 @@ BankPacking PackColourSets(std::span<const ColourSet> input, const BankPackingLi
     };
     consider(Greedy(sets, order, capacity, true));
     std::mt19937 random(limits.seed);
-    for (int pass = 0; pass < 48 && static_cast<int>(best.bins.size()) > packing.lowerBound;
-         ++pass) {
+    // Beyond the most banks allowed, the first grouping is all the caller needs.
+    const int most = limits.mostBanks;
+    const bool worthIt = packing.lowerBound <= most;
+    for (int pass = 0;
+         pass < 48 && worthIt && static_cast<int>(best.bins.size()) > packing.lowerBound; ++pass) {
         std::shuffle(order.begin(), order.end(), random);
         consider(Greedy(sets, order, capacity, pass % 2 == 1));
     }
     EmptyBanks(sets, capacity, best);
 
     bool fewest = static_cast<int>(best.bins.size()) <= packing.lowerBound;
-    if (!fewest) {
-        Search search(sets, capacity, packing.lowerBound, limits.searchSteps, std::move(best));
-        fewest = search.Run();
+    if (!fewest && worthIt) {
+        Search search(sets, capacity, packing.lowerBound, most, limits.searchSteps,
+                      std::move(best));
+        const bool ranOut = !search.Run();
         best = search.Best();
+        const int found = static_cast<int>(best.bins.size());
+        // A search run to its end with nothing within the most allowed proves
+        // that many too few.
+        if (!ranOut && found > most) packing.lowerBound = most + 1;
+        fewest = !ranOut && (found <= most || found == packing.lowerBound);
     }
     packing.fewest = fewest;
     packing.banks = static_cast<int>(best.bins.size());

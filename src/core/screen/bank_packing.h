@@ -13,9 +13,12 @@ using ColourSet = std::bitset<256>;
 // How hard the packing looks and what a bank holds.
 struct BankPackingLimits {
     int capacity = 15;  // colours a bank holds besides colour 0
+    // Banks the caller can use: the search looks for no more than this, and
+    // past it stops at the first grouping.
+    int mostBanks = 16;
     // Steps of the exact search; past them the best grouping found stands.
     // A count, not a time, so that a picture always gives the same banks.
-    uint64_t searchSteps = 3'000'000;
+    uint64_t searchSteps = 1'000'000;
     uint32_t seed = 0x5EED;  // of the shuffled greedy orders
 };
 
