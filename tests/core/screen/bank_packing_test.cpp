@@ -184,5 +184,31 @@ TEST(BankPacking, ASearchCutShortSaysSo) {
     EXPECT_EQ(packing.banks == packing.lowerBound, packing.fewest);
 }
 
+// Small random sets over 40 colours, where the bounds say little: the
+// search groups some of them into fewer banks than any greedy pass did.
+TEST(BankPacking, TheSearchImprovesOnTheGreedyPasses) {
+    BankPackingLimits greedyOnly;
+    greedyOnly.searchSteps = 0;
+    BankPackingLimits someSearch;
+    someSearch.searchSteps = 100'000;
+    int improved = 0;
+    for (uint32_t seed = 1; seed <= 10; ++seed) {
+        std::mt19937 random(seed);
+        std::vector<ColourSet> sets;
+        for (int t = 0; t < 30; ++t) {
+            ColourSet set;
+            const int size = 4 + static_cast<int>(random() % 5);
+            while (static_cast<int>(set.count()) < size) set.set(random() % 40);
+            sets.push_back(set);
+        }
+        const BankPacking greedy = PackColourSets(sets, greedyOnly);
+        const BankPacking searched = PackColourSets(sets, someSearch);
+        ExpectAValidPacking(sets, searched);
+        EXPECT_LE(searched.banks, greedy.banks) << "seed " << seed;
+        improved += searched.banks < greedy.banks ? 1 : 0;
+    }
+    EXPECT_GE(improved, 1);
+}
+
 }  // namespace
 }  // namespace tilvane
