@@ -13,6 +13,7 @@
 #include "app/export_command.h"
 #include "app/export_input.h"
 #include "codegen/c_output_files.h"
+#include "codegen/c_sprite_source.h"
 #include "codegen/map_c.h"
 #include "codegen/sprite_set_c.h"
 #include "core/atomic_file.h"
@@ -111,18 +112,52 @@ void ResolveScreenNames(const ExportOptions& options, ScreenDocuments& documents
 }
 
 // bankOf gives each tile's palette bank in 16-colour mode.
-std::vector<Sprite> TileSprites(const ScreenTiles& screen, bool sixteen,
-                                const std::function<int(size_t)>& bankOf) {
-    std::vector<Sprite> sprites(screen.tiles.size());
-    for (size_t t = 0; t < sprites.size(); ++t) {
-        Sprite& sprite = sprites[t];
-        sprite.SetColourMode(sixteen);
-        sprite.SetSize(kSide, kSide);
-        if (sixteen) sprite.SetBank(bankOf(t));
-        sprite.SetName("tile" + std::to_string(t));
-        for (int y = 0; y < kSide; ++y) sprite.SetRow(y, screen.tiles[t].data() + y * kSide, kSide);
+ScreenSet SetOf(ScreenTiles& screen, const Palette& palette, bool sixteen,
+                const std::function<int(size_t)>& bankOf) {
+    ScreenSet set;
+    set.palette = palette;
+    set.sixteenColours = sixteen;
+    set.tiles = std::move(screen.tiles);
+    for (size_t t = 0; t < set.tiles.size(); ++t) {
+        set.banks.push_back(sixteen ? bankOf(t) : 0);
+        set.names.push_back("tile" + std::to_string(t));
     }
-    return sprites;
+    return set;
+}
+
+CSprite CSpriteAt(const ScreenSet& set, size_t t) {
+    CSprite sprite;
+    sprite.bank = set.banks[t];
+    sprite.sixteenColours = set.sixteenColours;
+    sprite.name = set.names[t];
+    sprite.pixels = set.tiles[t].data();
+    sprite.stride = kSide;
+    sprite.validWidth = kSide;
+    sprite.validHeight = kSide;
+    return sprite;
+}
+
+// The C output reads the tiles where they lie.
+class ScreenSetCSource : public CSpriteSource {
+  public:
+    explicit ScreenSetCSource(const ScreenSet& set) : set(set) {}
+    int Count() const override { return set.Count(); }
+    bool Is16Colour() const override { return set.sixteenColours; }
+    const Palette& Colours() const override { return set.palette; }
+    CSprite At(int i) const override { return CSpriteAt(set, static_cast<size_t>(i)); }
+
+  private:
+    const ScreenSet& set;
+};
+
+std::string FormatScreenSetFile(const ScreenSet& set, const CSourceSettings& cSource) {
+    return FormatSpriteSetFile(
+        set.palette, set.sixteenColours ? 1 : 0, set.Count(),
+        [&set](int i) {
+            const CSprite c = CSpriteAt(set, static_cast<size_t>(i));
+            return SpriteRecord{kSide, kSide, c.sixteenColours, c.bank, c.name, c.pixels, c.stride};
+        },
+        cSource);
 }
 
 MapFileContents MapOf(const ScreenTiles& screen, bool rotateScale, int sizeIndex) {
@@ -141,15 +176,24 @@ MapFileContents MapOf(const ScreenTiles& screen, bool rotateScale, int sizeIndex
     return map;
 }
 
-// The data the map editor's Generate C writes for the map with these tiles.
-std::vector<uint16_t> MapCDataOf(const MapFileContents& map, std::span<const Sprite> tiles,
-                                 bool sixteen) {
+// The data the map editor's Generate C writes for the map with these tiles: a
+// text map entry of a 16-colour set carries its tile's bank in bits 12-15.
+std::vector<uint16_t> MapCDataOf(const MapFileContents& map, const ScreenSet& set) {
     MapEditBuffer engine;
     engine.ReplaceMap(map.width, map.height, map.entries);
-    engine.SetTileCount(static_cast<int>(tiles.size()));
-    const MapCLayout layout{map.rotateScale, map.sizeIndex, map.width, map.height, sixteen};
+    engine.SetTileCount(set.Count());
+    const MapCLayout layout{map.rotateScale, map.sizeIndex, map.width, map.height,
+                            set.sixteenColours};
     // The tile count was checked, so every entry fits.
-    return MapCValues(engine, layout, tiles).values;
+    std::vector<uint16_t> values = MapCValues(engine, layout, {}).values;
+    if (set.sixteenColours && !map.rotateScale) {
+        for (uint16_t& value : values) {
+            const auto tile = static_cast<size_t>(value & (kTextMapEntryTiles - 1));
+            if (tile < set.banks.size())
+                value = static_cast<uint16_t>(value | (set.banks[tile] & 15) << 12);
+        }
+    }
+    return values;
 }
 
 // One file of the run, its text made before any file is touched.
@@ -205,7 +249,7 @@ ScreenDocuments MakeScreenDocuments(const DecodedBitmap& picture, const ExportOp
         documents.failures.push_back(std::move(*fault));
         return documents;
     }
-    const ScreenTiles screen = CutScreenTiles(picture, options.reduce);
+    ScreenTiles screen = CutScreenTiles(picture, options.reduce);
     if (auto fault = TileCountFault(screen, options.reduce, options.rotateScale)) {
         documents.failures.push_back(std::move(*fault));
         return documents;
@@ -214,15 +258,13 @@ ScreenDocuments MakeScreenDocuments(const DecodedBitmap& picture, const ExportOp
     if (!documents.failures.empty()) return documents;
 
     const int bank = options.intoPalette.value_or(0);
-    documents.set.is16Colour = sixteen ? 1 : 0;
-    documents.set.palette = MakeInitialPalette();
-    CopyBitmapPalette(picture, sixteen, bank, documents.set.palette);
+    Palette palette = MakeInitialPalette();
+    CopyBitmapPalette(picture, sixteen, bank, palette);
     CSourceSettings mapC = std::move(documents.map.cSource);
     documents.map = MapOf(screen, options.rotateScale, options.mapSizeIndex);
     documents.map.cSource = std::move(mapC);
-    std::vector<Sprite> tiles = TileSprites(screen, sixteen, [bank](size_t) { return bank; });
-    if (options.fileName) documents.mapCData = MapCDataOf(documents.map, tiles, sixteen);
-    documents.set.AppendAll(std::move(tiles));
+    documents.set = SetOf(screen, palette, sixteen, [bank](size_t) { return bank; });
+    if (options.fileName) documents.mapCData = MapCDataOf(documents.map, documents.set);
     return documents;
 }
 
@@ -258,9 +300,7 @@ ScreenDocuments MakeColourScreenDocuments(const ColourPicture& picture, GbaColou
 
     // Entry 0 of every bank is the backdrop, so that colour 0 shows the same
     // in the editor as on the GBA; the colours follow from entry 1.
-    documents.set.is16Colour = sixteen ? 1 : 0;
-    documents.set.palette = MakeInitialPalette();
-    Palette& palette = documents.set.palette;
+    Palette palette = MakeInitialPalette();
     palette[0] = PaletteEntryOf(backdrop);
     for (size_t k = 0; k < banked.bankColours.size(); ++k) {
         const size_t first =
@@ -273,10 +313,9 @@ ScreenDocuments MakeColourScreenDocuments(const ColourPicture& picture, GbaColou
     CSourceSettings mapC = std::move(documents.map.cSource);
     documents.map = MapOf(banked.screen, options.rotateScale, options.mapSizeIndex);
     documents.map.cSource = std::move(mapC);
-    std::vector<Sprite> tiles =
-        TileSprites(banked.screen, sixteen, [&banked](size_t t) { return banked.tileBanks[t]; });
-    if (options.fileName) documents.mapCData = MapCDataOf(documents.map, tiles, sixteen);
-    documents.set.AppendAll(std::move(tiles));
+    documents.set =
+        SetOf(banked.screen, palette, sixteen, [&banked](size_t t) { return banked.tileBanks[t]; });
+    if (options.fileName) documents.mapCData = MapCDataOf(documents.map, documents.set);
     return documents;
 }
 
@@ -324,23 +363,24 @@ int RunScreenExport(const ExportOptions& options, std::ostream& out, std::ostrea
         Report(documents.failures, err);
         return kExportFailed;
     }
-    const SpriteSet& set = documents.set;
+    const ScreenSet& set = documents.set;
     const MapFileContents& map = documents.map;
 
     std::vector<Output> outputs;
     outputs.push_back(
-        {options.saveSetPath.value_or(""), FormatSpriteSetFile(set, documents.setC), nullptr});
+        {options.saveSetPath.value_or(""), FormatScreenSetFile(set, documents.setC), nullptr});
     outputs.push_back({options.saveMapPath, FormatMapFile(map), nullptr});
     if (options.fileName) {
         const CSourceSettings& setC = documents.setC;
         const CSourceSettings& mapC = map.cSource;
         const std::vector<uint16_t>& values = documents.mapCData;
         const MapCLayout layout{map.rotateScale, map.sizeIndex, map.width, map.height,
-                                set.is16Colour == 1};
-        outputs.push_back({CHeaderPath(setC), FormatSpriteSetHeader(set, setC).text,
+                                set.sixteenColours};
+        outputs.push_back({CHeaderPath(setC),
+                           FormatSpriteSetHeader(ScreenSetCSource(set), setC).text,
                            "Failed to create header file"});
-        outputs.push_back(
-            {CSourcePath(setC), FormatSpriteSetSource(set, setC), "Failed to create source file"});
+        outputs.push_back({CSourcePath(setC), FormatSpriteSetSource(ScreenSetCSource(set), setC),
+                           "Failed to create source file"});
         outputs.push_back({CHeaderPath(mapC), FormatMapHeader(mapC, layout, values.size()),
                            "Failed to create header file"});
         outputs.push_back(

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "app/export_options.h"
@@ -14,9 +15,21 @@
 
 namespace tilvane {
 
-// A screen picture made into a tile set and a text map, as the files store them.
+// The set of a screen: 8 x 8 sprites tile0, tile1, ... kept as their cells,
+// not as the sprite model's 64 x 64 blocks, up to the files.
+struct ScreenSet {
+    Palette palette{};
+    bool sixteenColours = true;
+    std::vector<TilePixels> tiles;
+    std::vector<int> banks;  // per tile, its palette bank in 16-colour mode
+    std::vector<std::string> names;
+
+    int Count() const { return static_cast<int>(tiles.size()); }
+};
+
+// A screen picture made into a tile set and a map, as the files store them.
 struct ScreenDocuments {
-    SpriteSet set;                   // 8 x 8 sprites tile0, tile1, ... in the picture's palette
+    ScreenSet set;                   // the tiles in the picture's palette
     MapFileContents map;             // the picture at the top left, tile 0 elsewhere
     CSourceSettings setC;            // the set's C output; empty names without -f
     std::vector<uint16_t> mapCData;  // with -f: the map's C data as the editor writes it
