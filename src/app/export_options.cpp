@@ -404,7 +404,7 @@ std::string ExportUsage() {
            "      --transparent RRGGBB  pixels of this colour are colour 0 (shows the\n"
            "                        backdrop), as are a PNG's pixels of alpha 0\n"
            "      --save-set FILE   the tiles as 8x8 sprites tile0, tile1, ... (tile0 blank)\n"
-           "      --save-map FILE   the text map\n"
+           "      --save-map FILE   the map\n"
            "  -f, --file NAME       also the C: the set's as NAME.h and NAME.c, the map's as\n"
            "                        NAME_map.h and NAME_map.c (NAME at most 12 characters)\n"
            "  -a, --array NAME      the arrays NAME and NAME_map (default: the file name)\n"
