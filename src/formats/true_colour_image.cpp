@@ -141,7 +141,8 @@ TrueColourRead ReadPng(std::span<const uint8_t> bytes,
     const int channels = png_get_channels(handles.png, handles.info);
     const int depth = png_get_bit_depth(handles.png, handles.info);
     const unsigned long long packedRows =
-        static_cast<unsigned long long>(height) * ((width * channels * depth + 7) / 8 + 1);
+        static_cast<unsigned long long>(height) *
+        static_cast<unsigned long long>((width * channels * depth + 7) / 8 + 1);
     if (packedRows > (bytes.size() + 1) * kMostInflatedPerByte) {
         std::snprintf(decode.error, sizeof decode.error, "it ends early");
         return damaged();

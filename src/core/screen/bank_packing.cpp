@@ -34,8 +34,9 @@ Reduced Reduce(std::span<const ColourSet> input) {
     }
     std::vector<int> order(distinct.size());
     std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return Size(distinct[a]) > Size(distinct[b]); });
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return Size(distinct[static_cast<size_t>(a)]) > Size(distinct[static_cast<size_t>(b)]);
+    });
 
     // Each distinct set goes where the first larger set holding it goes.
     Reduced reduced;

@@ -86,7 +86,8 @@ ColourPicture ColourPictureOf(const IndexedBitmap& bitmap,
     picture.pixels.resize(static_cast<size_t>(picture.width) * static_cast<size_t>(picture.height));
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x)
-            picture.pixels[static_cast<size_t>(x) + static_cast<size_t>(y) * picture.width] =
+            picture.pixels[static_cast<size_t>(x) +
+                           static_cast<size_t>(y) * static_cast<size_t>(picture.width)] =
                 colourOf[static_cast<size_t>(bitmap.BitmapPixel(x, y)) & 255];
     return picture;
 }
