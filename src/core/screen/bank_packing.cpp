@@ -1,6 +1,7 @@
 #include "core/screen/bank_packing.h"
 
 #include <algorithm>
+#include <bit>
 #include <numeric>
 #include <random>
 #include <unordered_map>
@@ -116,6 +117,123 @@ Grouping Greedy(const std::vector<ColourSet>& sets, const std::vector<int>& orde
         g.binOf[static_cast<size_t>(s)] = chosen;
     }
     return g;
+}
+
+// The set with the fewest open banks it fits goes next (the largest among
+// them), into the one it shares most colours with, or into a new bank when it
+// fits none: the sets that constrain most decide the banks before the easy
+// ones fill them. Gives up (no banks) past 64 banks.
+Grouping FewestChoicesFirst(const std::vector<ColourSet>& sets, int capacity) {
+    Grouping g;
+    g.binOf.assign(sets.size(), -1);
+    std::vector<uint64_t> fits(sets.size(), 0);  // a bit per open bank
+    const auto refit = [&](size_t b) {
+        for (size_t s = 0; s < sets.size(); ++s) {
+            if (g.binOf[s] >= 0) continue;
+            if (Size(g.bins[b] | sets[s]) <= capacity)
+                fits[s] |= uint64_t{1} << b;
+            else
+                fits[s] &= ~(uint64_t{1} << b);
+        }
+    };
+    for (size_t placed = 0; placed < sets.size(); ++placed) {
+        size_t next = sets.size();
+        int nextChoices = 0;
+        for (size_t s = 0; s < sets.size(); ++s) {
+            if (g.binOf[s] >= 0) continue;
+            const int choices = std::popcount(fits[s]);
+            if (next == sets.size() || choices < nextChoices ||
+                (choices == nextChoices && Size(sets[s]) > Size(sets[next]))) {
+                next = s;
+                nextChoices = choices;
+            }
+        }
+        int chosen = -1;
+        int bestOverlap = -1;
+        for (size_t b = 0; b < g.bins.size(); ++b) {
+            if ((fits[next] >> b & 1) == 0) continue;
+            const int overlap = Size(g.bins[b] & sets[next]);
+            if (overlap > bestOverlap) {
+                chosen = static_cast<int>(b);
+                bestOverlap = overlap;
+            }
+        }
+        if (chosen < 0) {
+            if (g.bins.size() == 64) return {};
+            chosen = static_cast<int>(g.bins.size());
+            g.bins.emplace_back();
+        }
+        g.bins[static_cast<size_t>(chosen)] |= sets[next];
+        g.binOf[next] = chosen;
+        refit(static_cast<size_t>(chosen));
+    }
+    return g;
+}
+
+// Groups merged two at a time, always the two that share most colours (the
+// smaller union on a tie) and still fit one bank, until no two fit: sets drawn
+// from one bank keep finding each other before they mix with another's.
+Grouping MergeClosest(const std::vector<ColourSet>& sets, int capacity) {
+    const size_t n = sets.size();
+    std::vector<ColourSet> groups = sets;
+    std::vector<int> groupOf(n);
+    std::iota(groupOf.begin(), groupOf.end(), 0);
+    std::vector<bool> alive(n, true);
+    // Higher is closer; below 0 the two do not fit one bank.
+    const auto closeness = [&](size_t a, size_t b) {
+        const int together = Size(groups[a] | groups[b]);
+        if (together > capacity) return -1;
+        return Size(groups[a] & groups[b]) * 64 + (capacity - together);
+    };
+    std::vector<int> partner(n, -1);
+    std::vector<int> best(n, -1);
+    const auto findPartner = [&](size_t a) {
+        partner[a] = -1;
+        best[a] = -1;
+        for (size_t b = 0; b < n; ++b) {
+            if (b == a || !alive[b]) continue;
+            const int c = closeness(a, b);
+            if (c > best[a]) {
+                best[a] = c;
+                partner[a] = static_cast<int>(b);
+            }
+        }
+    };
+    for (size_t a = 0; a < n; ++a) findPartner(a);
+    for (;;) {
+        size_t a = n;
+        for (size_t g = 0; g < n; ++g)
+            if (alive[g] && partner[g] >= 0 && (a == n || best[g] > best[a])) a = g;
+        if (a == n) break;
+        const auto b = static_cast<size_t>(partner[a]);
+        groups[a] |= groups[b];
+        alive[b] = false;
+        for (int& g : groupOf)
+            if (g == static_cast<int>(b)) g = static_cast<int>(a);
+        findPartner(a);
+        for (size_t g = 0; g < n; ++g) {
+            if (!alive[g] || g == a) continue;
+            if (partner[g] == static_cast<int>(a) || partner[g] == static_cast<int>(b)) {
+                findPartner(g);
+            } else if (const int c = closeness(g, a); c > best[g]) {
+                best[g] = c;
+                partner[g] = static_cast<int>(a);
+            }
+        }
+    }
+    Grouping grouping;
+    std::vector<int> number(n, -1);
+    grouping.binOf.resize(n);
+    for (size_t s = 0; s < n; ++s) {
+        int& bin = number[static_cast<size_t>(groupOf[s])];
+        if (bin < 0) {
+            bin = static_cast<int>(grouping.bins.size());
+            grouping.bins.emplace_back();
+        }
+        grouping.bins[static_cast<size_t>(bin)] |= sets[s];
+        grouping.binOf[s] = bin;
+    }
+    return grouping;
 }
 
 // Tries to empty each bank in turn by moving its sets into the others.
@@ -284,18 +402,22 @@ BankPacking PackColourSets(std::span<const ColourSet> input, const BankPackingLi
     std::vector<int> order(sets.size());
     std::iota(order.begin(), order.end(), 0);
     Grouping best = Greedy(sets, order, capacity, false);
-    const auto consider = [&](Grouping g) {
-        if (g.bins.size() > best.bins.size()) return;
-        EmptyBanks(sets, capacity, g);
-        if (g.bins.size() < best.bins.size()) best = std::move(g);
-    };
-    consider(Greedy(sets, order, capacity, true));
-    std::mt19937 random(limits.seed);
     // Beyond the most banks allowed, the first grouping is all the caller needs.
     const int most = limits.mostBanks;
     const bool worthIt = packing.lowerBound <= most;
-    for (int pass = 0;
-         pass < 48 && worthIt && static_cast<int>(best.bins.size()) > packing.lowerBound; ++pass) {
+    const auto unmet = [&] {
+        return worthIt && static_cast<int>(best.bins.size()) > packing.lowerBound;
+    };
+    const auto consider = [&](Grouping g) {
+        if (g.bins.empty() || g.bins.size() > best.bins.size()) return;
+        EmptyBanks(sets, capacity, g);
+        if (g.bins.size() < best.bins.size()) best = std::move(g);
+    };
+    if (unmet()) consider(Greedy(sets, order, capacity, true));
+    if (unmet()) consider(FewestChoicesFirst(sets, capacity));
+    if (unmet()) consider(MergeClosest(sets, capacity));
+    std::mt19937 random(limits.seed);
+    for (int pass = 0; pass < 48 && unmet(); ++pass) {
         std::shuffle(order.begin(), order.end(), random);
         consider(Greedy(sets, order, capacity, pass % 2 == 1));
     }

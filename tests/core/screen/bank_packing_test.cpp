@@ -165,6 +165,37 @@ TEST(BankPacking, TilesDrawnFromRandomBanksTakeAtMostThatMany) {
     }
 }
 
+// Small tiles (two to six colours) from banks that share most of their
+// colours: most tiles fit several banks, and a pass that packs tile by tile
+// mixes the banks; grouping the tiles that share most first finds them again.
+TEST(BankPacking, SmallTilesFromOverlappingBanksTakeAtMostThatMany) {
+    BankPackingLimits limits;
+    limits.searchSteps = 20'000;
+    for (const int p : {4, 8, 12}) {
+        SCOPED_TRACE("banks: " + std::to_string(p));
+        std::mt19937 random(32 + static_cast<uint32_t>(p));
+        std::vector<std::vector<int>> banks(static_cast<size_t>(p));
+        for (auto& bank : banks) {
+            std::vector<int> colours(60);
+            for (size_t c = 0; c < colours.size(); ++c) colours[c] = static_cast<int>(c);
+            std::shuffle(colours.begin(), colours.end(), random);
+            bank.assign(colours.begin(), colours.begin() + 15);
+        }
+        std::vector<ColourSet> sets;
+        for (int t = 0; t < 600; ++t) {
+            const auto& bank = banks[random() % static_cast<uint32_t>(p)];
+            ColourSet set;
+            const int size = 2 + static_cast<int>(random() % 5);
+            while (static_cast<int>(set.count()) < size)
+                set.set(static_cast<size_t>(bank[random() % 15]));
+            sets.push_back(set);
+        }
+        const BankPacking packing = PackColourSets(sets, limits);
+        ExpectAValidPacking(sets, packing);
+        EXPECT_LE(packing.banks, p);
+    }
+}
+
 TEST(BankPacking, TheSameSetsGiveTheSameBanksEveryTime) {
     const std::vector<ColourSet> sets = OverlappingGroups(6, 7, 11);
     const BankPacking first = PackColourSets(sets);
