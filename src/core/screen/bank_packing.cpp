@@ -173,7 +173,7 @@ Grouping FewestChoicesFirst(const std::vector<ColourSet>& sets, int capacity) {
 // Groups merged two at a time, always the two that share most colours (the
 // smaller union on a tie) and still fit one bank, until no two fit: sets drawn
 // from one bank keep finding each other before they mix with another's.
-Grouping MergeClosest(const std::vector<ColourSet>& sets, int capacity) {
+Grouping MergeClosest(const std::vector<ColourSet>& sets, int capacity, int rule) {
     const size_t n = sets.size();
     std::vector<ColourSet> groups = sets;
     std::vector<int> groupOf(n);
@@ -183,7 +183,10 @@ Grouping MergeClosest(const std::vector<ColourSet>& sets, int capacity) {
     const auto closeness = [&](size_t a, size_t b) {
         const int together = Size(groups[a] | groups[b]);
         if (together > capacity) return -1;
-        return Size(groups[a] & groups[b]) * 64 + (capacity - together);
+        const int shared = Size(groups[a] & groups[b]);
+        if (rule == 1) return shared * 1024 / together;
+        if (rule == 2) return 64 - (together - std::max(Size(groups[a]), Size(groups[b])));
+        return shared * 64 + (capacity - together);
     };
     std::vector<int> partner(n, -1);
     std::vector<int> best(n, -1);
@@ -234,6 +237,83 @@ Grouping MergeClosest(const std::vector<ColourSet>& sets, int capacity) {
         grouping.binOf[s] = bin;
     }
     return grouping;
+}
+
+// One bank fewer than the grouping has: the sets of its least used bank are
+// put back one by one, each into the bank it fits (sharing most colours) or,
+// when it fits none, into the bank it shares most with, which sends out the
+// sets that keep it from fitting; a set just placed is not sent out again at
+// once. True when every set found a bank within the moves given.
+bool RepackWithOneBankFewer(const std::vector<ColourSet>& sets, int capacity, Grouping& g,
+                            int moves, std::mt19937& random) {
+    const size_t banks = g.bins.size();
+    if (banks < 2) return false;
+    std::vector<std::vector<size_t>> members(banks);
+    for (size_t s = 0; s < sets.size(); ++s) members[static_cast<size_t>(g.binOf[s])].push_back(s);
+    size_t dropped = 0;
+    for (size_t b = 1; b < banks; ++b)
+        if (members[b].size() < members[dropped].size()) dropped = b;
+    std::vector<size_t> waiting = std::move(members[dropped]);
+    members[dropped] = std::move(members.back());
+    members.pop_back();
+    std::vector<ColourSet> bins(members.size());
+    std::vector<int> binOf(sets.size(), -1);
+    for (size_t b = 0; b < members.size(); ++b) {
+        for (const size_t s : members[b]) {
+            bins[b] |= sets[s];
+            binOf[s] = static_cast<int>(b);
+        }
+    }
+    std::vector<int> placedAt(sets.size(), -1000);
+    for (int move = 0; move < moves; ++move) {
+        if (waiting.empty()) {
+            g.bins = std::move(bins);
+            g.binOf = std::move(binOf);
+            return true;
+        }
+        const size_t pick = random() % waiting.size();
+        const size_t s = waiting[pick];
+        waiting[pick] = waiting.back();
+        waiting.pop_back();
+        int chosen = -1;
+        int bestOverlap = -1;
+        bool fits = false;
+        for (size_t b = 0; b < bins.size(); ++b) {
+            const bool room = Size(bins[b] | sets[s]) <= capacity;
+            const int overlap = Size(bins[b] & sets[s]) * 4 + static_cast<int>(random() % 4);
+            if ((room && !fits) || (room == fits && overlap > bestOverlap)) {
+                chosen = static_cast<int>(b);
+                bestOverlap = overlap;
+                fits = room;
+            }
+        }
+        const auto b = static_cast<size_t>(chosen);
+        std::vector<size_t>& inBin = members[b];
+        if (!fits) {
+            // Out go the sets with most colours that s does not have, until it fits.
+            std::sort(inBin.begin(), inBin.end(), [&](size_t x, size_t y) {
+                const bool recentX = placedAt[x] > move - 8;
+                const bool recentY = placedAt[y] > move - 8;
+                if (recentX != recentY) return recentX;
+                return Size(sets[x] & ~sets[s]) < Size(sets[y] & ~sets[s]);
+            });
+            ColourSet kept;
+            for (const size_t x : inBin) kept |= sets[x];
+            while (!inBin.empty() && Size(kept | sets[s]) > capacity) {
+                waiting.push_back(inBin.back());
+                binOf[inBin.back()] = -1;
+                inBin.pop_back();
+                kept.reset();
+                for (const size_t x : inBin) kept |= sets[x];
+            }
+            bins[b] = kept;
+        }
+        inBin.push_back(s);
+        bins[b] |= sets[s];
+        binOf[s] = chosen;
+        placedAt[s] = move;
+    }
+    return false;
 }
 
 // Tries to empty each bank in turn by moving its sets into the others.
@@ -415,11 +495,18 @@ BankPacking PackColourSets(std::span<const ColourSet> input, const BankPackingLi
     };
     if (unmet()) consider(Greedy(sets, order, capacity, true));
     if (unmet()) consider(FewestChoicesFirst(sets, capacity));
-    if (unmet()) consider(MergeClosest(sets, capacity));
+    for (int rule = 0; rule < 3; ++rule) {
+        if (unmet()) consider(MergeClosest(sets, capacity, rule));
+    }
     std::mt19937 random(limits.seed);
     for (int pass = 0; pass < 48 && unmet(); ++pass) {
         std::shuffle(order.begin(), order.end(), random);
         consider(Greedy(sets, order, capacity, pass % 2 == 1));
+    }
+    while (unmet()) {
+        Grouping fewer = best;
+        if (!RepackWithOneBankFewer(sets, capacity, fewer, 20'000, random)) break;
+        best = std::move(fewer);
     }
     EmptyBanks(sets, capacity, best);
 

@@ -35,11 +35,14 @@ struct BankPacking {
 };
 
 // Groups the sets into as few banks as it can find. Identical sets and sets
-// inside another set share that set's bank; a bound from the colour count and
-// from sets that cannot share pairwise stops the search as soon as it is met;
-// greedy passes in several orders give the first groupings, and a depth-first
-// search that tries each bank once and one new one improves on them within
-// limits.searchSteps. Every set must hold at most limits.capacity colours.
+// inside another set share that set's bank. Bounds from the colour count and
+// from sets that cannot share pairwise stop the work as soon as a grouping
+// meets them. The first groupings come from greedy passes in several orders
+// (largest first, most constrained first, shuffled), from merging the groups
+// that share most colours, and from repacking the sets of one bank into the
+// others; a depth-first search that tries each bank once and one new one then
+// improves on them within limits.searchSteps. Every set must hold at most
+// limits.capacity colours.
 BankPacking PackColourSets(std::span<const ColourSet> sets, const BankPackingLimits& limits = {});
 
 }  // namespace tilvane

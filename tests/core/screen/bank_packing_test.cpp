@@ -215,30 +215,35 @@ TEST(BankPacking, ASearchCutShortSaysSo) {
     EXPECT_EQ(packing.banks == packing.lowerBound, packing.fewest);
 }
 
-// Small random sets over 40 colours, where the bounds say little: the
-// search groups some of them into fewer banks than any greedy pass did.
-TEST(BankPacking, TheSearchImprovesOnTheGreedyPasses) {
+// Five tiles of six colours each, none shared: any two fit a bank, no three
+// do, so they take three banks, though their 30 colours would fill two. Only
+// the search to its end tells that three are the fewest.
+TEST(BankPacking, TheSearchProvesTheFewestWhereTheBoundsFallShort) {
+    std::vector<ColourSet> sets;
+    for (int t = 0; t < 5; ++t) sets.push_back(Range(t * 6, 6));
     BankPackingLimits greedyOnly;
     greedyOnly.searchSteps = 0;
-    BankPackingLimits someSearch;
-    someSearch.searchSteps = 100'000;
-    int improved = 0;
-    for (uint32_t seed = 1; seed <= 10; ++seed) {
-        std::mt19937 random(seed);
-        std::vector<ColourSet> sets;
-        for (int t = 0; t < 30; ++t) {
-            ColourSet set;
-            const int size = 4 + static_cast<int>(random() % 5);
-            while (static_cast<int>(set.count()) < size) set.set(random() % 40);
-            sets.push_back(set);
-        }
-        const BankPacking greedy = PackColourSets(sets, greedyOnly);
-        const BankPacking searched = PackColourSets(sets, someSearch);
-        ExpectAValidPacking(sets, searched);
-        EXPECT_LE(searched.banks, greedy.banks) << "seed " << seed;
-        improved += searched.banks < greedy.banks ? 1 : 0;
-    }
-    EXPECT_GE(improved, 1);
+    const BankPacking greedy = PackColourSets(sets, greedyOnly);
+    ExpectAValidPacking(sets, greedy);
+    EXPECT_EQ(greedy.banks, 3);
+    EXPECT_EQ(greedy.lowerBound, 2);
+    EXPECT_FALSE(greedy.fewest);
+    const BankPacking searched = PackColourSets(sets);
+    EXPECT_EQ(searched.banks, 3);
+    EXPECT_TRUE(searched.fewest);
+}
+
+// Nothing within the banks allowed: the search to its end says so.
+TEST(BankPacking, TooFewBanksAllowedIsProvenSo) {
+    std::vector<ColourSet> sets;
+    for (int t = 0; t < 5; ++t) sets.push_back(Range(t * 6, 6));
+    BankPackingLimits two;
+    two.mostBanks = 2;
+    const BankPacking packing = PackColourSets(sets, two);
+    ExpectAValidPacking(sets, packing);
+    EXPECT_EQ(packing.banks, 3);
+    EXPECT_EQ(packing.lowerBound, 3);
+    EXPECT_TRUE(packing.fewest);
 }
 
 }  // namespace
