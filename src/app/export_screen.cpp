@@ -244,6 +244,11 @@ ScreenDocuments MakeScreenDocuments(const DecodedBitmap& picture, const ExportOp
             ErrorMessage("--into-palette is for 16-colour tiles; the set has 256 colours"));
         return documents;
     }
+    if (!sixteen && options.banks) {
+        documents.failures.push_back(
+            ErrorMessage("--banks is for 16-colour tiles; the set has 256 colours"));
+        return documents;
+    }
     if (auto fault = PictureFault(picture.BitmapWidth(), picture.BitmapHeight(),
                                   options.rotateScale, options.mapSizeIndex)) {
         documents.failures.push_back(std::move(*fault));

@@ -345,6 +345,11 @@ std::vector<Refusal> Refusals() {
          {"--map-size", "256x256", "--colours", "256", "--banks", "2"},
          1,
          "tilvane-export: --banks is for 16-colour tiles; the set has 256 colours\n"},
+        {"a bank count for an indexed picture of 256 colours",
+         MakeBmp(8, 8, 8),
+         {"--map-size", "256x256", "--banks", "2"},
+         1,
+         "tilvane-export: --banks is for 16-colour tiles; the set has 256 colours\n"},
         {"flips on a rotate/scale map",
          small,
          {"--map-size", "256x256", "--rotate-scale", "--reduce", "flips"},
@@ -377,7 +382,11 @@ std::vector<Refusal> Refusals() {
          2,
          "tilvane-export: --banks: '17' is not a number of palette banks from 1 to 16\n"},
         {"a 1-bit bitmap",
-         MakeBmp(4, 8, 8).replace(28, 1, "\x01"),
+         [] {
+             std::string bytes = MakeBmp(4, 8, 8);
+             bytes[28] = 1;  // bits per pixel
+             return bytes;
+         }(),
          {"--map-size", "256x256"},
          1,
          "tilvane-export: Sorry - only 16/256 colour support\n"},

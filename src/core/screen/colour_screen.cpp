@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 namespace tilvane {
@@ -16,57 +14,9 @@ constexpr int kBankColours = kBankSize - 1;
 constexpr int kPaletteColours = kPaletteSize - 1;
 constexpr size_t kGbaColours = 1u << 15;
 
-struct TileHash {
-    size_t operator()(const TilePixels& tile) const {
-        uint64_t hash = 0x9E3779B97F4A7C15u;
-        for (size_t i = 0; i < tile.size(); i += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, tile.data() + i, 8);
-            hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
-            hash ^= hash >> 32;
-        }
-        return static_cast<size_t>(hash);
-    }
-};
-
 std::string Count(int n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
 }
-
-// Each kept tile, and with Flips its mirrors, as the entry that shows it: the
-// same merging as the cut of an indexed picture.
-class TileMerger {
-  public:
-    TileMerger(ScreenTiles& screen, TileReduce reduce) : screen(screen), reduce(reduce) {
-        screen.tiles.push_back(TilePixels{});
-        if (reduce != TileReduce::None) kept.emplace(screen.tiles.front(), MapEntry{});
-    }
-
-    void Add(const TilePixels& tile) {
-        if (reduce != TileReduce::None) {
-            if (const auto found = kept.find(tile); found != kept.end()) {
-                screen.cells.push_back(found->second);
-                return;
-            }
-        }
-        const auto number = static_cast<int32_t>(screen.tiles.size());
-        screen.cells.push_back(MapEntry{number, 0, 0});
-        if (reduce != TileReduce::None) {
-            kept.emplace(tile, MapEntry{number, 0, 0});
-            if (reduce == TileReduce::Flips) {
-                kept.try_emplace(MirroredTile(tile, true, false), MapEntry{number, 1, 0});
-                kept.try_emplace(MirroredTile(tile, false, true), MapEntry{number, 0, 1});
-                kept.try_emplace(MirroredTile(tile, true, true), MapEntry{number, 1, 1});
-            }
-        }
-        screen.tiles.push_back(tile);
-    }
-
-  private:
-    ScreenTiles& screen;
-    TileReduce reduce;
-    std::unordered_map<TilePixels, MapEntry, TileHash> kept;
-};
 
 }  // namespace
 
@@ -98,12 +48,11 @@ ColourCut CutColourScreen(const ColourPicture& picture, bool sixteenColours, Til
     screen.columns = picture.width / kSide;
     screen.rows = picture.height / kSide;
     const size_t cellCount = static_cast<size_t>(screen.columns) * static_cast<size_t>(screen.rows);
-    screen.cells.reserve(cellCount);
 
     // Colour numbers by first sight; past 255 only counted.
     std::vector<uint16_t> numberOf(kGbaColours, 0);
     int colourCount = 0;
-    TileMerger merger(screen, reduce);
+    ScreenTileMerger merger(screen, reduce, cellCount);
     for (int row = 0; row < screen.rows; ++row) {
         for (int column = 0; column < screen.columns; ++column) {
             TilePixels tile{};
