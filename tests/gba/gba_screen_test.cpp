@@ -2,6 +2,7 @@
 // display program and run in the emulator, shows the picture pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
@@ -107,6 +108,8 @@ TEST_P(GbaScreen, ShowsThePicturePixelForPixel) {
     }
     gba->RunFrames(1);
     const GbaFrame frame = gba->Frame();
+    std::filesystem::create_directories(TILVANE_GBA_FRAMES_DIR);
+    testing::WritePpm(frame, std::string(TILVANE_GBA_FRAMES_DIR) + "/screen-" + c.name + ".ppm");
 
     const ColourPicture shown = PictureByColours(picture, c.transparent);
     ASSERT_EQ(shown.width, GbaFrame::kWidth);
