@@ -346,8 +346,17 @@ ScreenDocuments ReadScreenDocuments(const ExportOptions& options) {
             options.transparent ? GbaColourOf(options.transparent->red, options.transparent->green,
                                               options.transparent->blue)
                                 : GbaColourOf(zero.red, zero.green, zero.blue);
-        const ColourPicture picture = ColourPictureOf(bitmap, options.transparent);
+        ColourPicture picture = ColourPictureOf(bitmap, options.transparent);
         image.bitmap.reset();
+        // The indexes of a PNG's palette entries of alpha 0 are transparent too.
+        if (IndexedImageKindOf(file.bytes) == IndexedImageKind::Png) {
+            const TrueColourRead alpha = ReadTrueColourPicture(bytes);
+            if (alpha.picture && alpha.picture->pixels.size() == picture.pixels.size()) {
+                for (size_t i = 0; i < picture.pixels.size(); ++i)
+                    if (alpha.picture->pixels[i] == ColourPicture::kTransparent)
+                        picture.pixels[i] = ColourPicture::kTransparent;
+            }
+        }
         return MakeColourScreenDocuments(picture, backdrop, options);
     }
     TrueColourRead read = ReadTrueColourPicture(bytes, options.transparent);

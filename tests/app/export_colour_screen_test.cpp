@@ -185,6 +185,33 @@ TEST(ExportColourScreen, EditorOpeningTheSavedFilesShowsThePictureExactly) {
     }
 }
 
+// A 256-colour PNG as 16-colour tiles: its colour 0 and its palette entry of
+// alpha 0 (entry 5; entry 6 has alpha 128) show the backdrop.
+TEST(ExportColourScreen, APaletteEntryOfAlphaZeroIsTransparent) {
+    TempDir dir;
+    const testing::ExportRun run = RunExportLibrary(
+        {"screen", FixturePath("tc_palette_trns_16x8.png"), "--map-size", "256x256", "--colours",
+         "16", "--save-set", dir.File("bg.tlx"), "--save-map", dir.File("bg.tlm")});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "wrote " + dir.File("bg.tlx") + " (3 tiles in 2 palette banks)\nwrote " +
+                           dir.File("bg.tlm") + "\n");
+    ColourPicture picture;
+    picture.width = 16;
+    picture.height = 8;
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const int i = (x + y) % 20;
+            picture.pixels.push_back(i == 0 || i == 5 ? ColourPicture::kTransparent
+                                                      : GbaColourOf(i * 12, 255 - i * 12, 40));
+        }
+    }
+    ExpectTheEditorShowsThePicture(dir.File("bg.tlx"), dir.File("bg.tlm"), picture);
+    // The backdrop is the picture's colour 0.
+    const SpriteSetReadResult set = ReadSpriteSetFile(ReadFileBytes(dir.File("bg.tlx")));
+    ASSERT_EQ(set.status, SpriteSetReadStatus::Loaded);
+    EXPECT_EQ(set.document.set.palette[0], (PaletteEntry{0, 31, 5}));
+}
+
 // Two cells of one pattern of 15 colours, from two groups no bank holds
 // together, into banks 2 and 3: the same indexes in two banks.
 TEST(ExportColourScreen, FilesOfTwoBanksByteForByte) {

@@ -54,6 +54,11 @@ TEST(TrueColourImage, ReadsEveryKindIntoTheTopFiveBitsOfEachChannel) {
         {"tc_24bit_5x3.bmp", 5, 3, opaque},
         {"tc_24bit_topdown_5x3.bmp", 5, 3, opaque},
         {"tc_32bit_4x2.bmp", 4, 2, opaque},
+        {"tc_palette_trns_16x8.png", 16, 8,
+         [](int x, int y) {
+             const int i = (x + y) % 20;
+             return i == 5 ? kClear : Gba({i * 12, 255 - i * 12, 40});
+         }},
     };
     for (const ReadCase& c : cases) {
         SCOPED_TRACE(c.file);
