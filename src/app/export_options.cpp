@@ -31,6 +31,8 @@ enum class Option {
     Layer,
     RotateScale,
     Output,
+    Transparent,
+    Banks,
 };
 
 // The forms an option belongs to, as bits.
@@ -51,7 +53,7 @@ struct OptionName {
     unsigned forms;
 };
 
-constexpr std::array<OptionName, 19> kOptions{{
+constexpr std::array<OptionName, 21> kOptions{{
     {Option::Directory, 'd', "directory", true, kCForms},
     {Option::File, 'f', "file", true, kCForms},
     {Option::Array, 'a', "array", true, kCForms},
@@ -69,8 +71,10 @@ constexpr std::array<OptionName, 19> kOptions{{
     {Option::Reduce, 0, "reduce", true, kScreen},
     {Option::SaveMap, 0, "save-map", true, kScreen | kTiled},
     {Option::Layer, 0, "layer", true, kTiled},
-    {Option::RotateScale, 0, "rotate-scale", false, kTiled},
+    {Option::RotateScale, 0, "rotate-scale", false, kScreen | kTiled},
     {Option::Output, 'o', "output", true, kToTiled},
+    {Option::Transparent, 0, "transparent", true, kScreen},
+    {Option::Banks, 0, "banks", true, kScreen},
 }};
 
 unsigned FormBit(ExportForm form) {
@@ -134,10 +138,30 @@ std::optional<int> ShapeIndexOf(std::string_view label) {
     return std::nullopt;
 }
 
-std::optional<int> TextMapSizeIndexOf(std::string_view label) {
+std::optional<int> MapSizeIndexOf(bool rotateScale, std::string_view label) {
     for (int i = 0; i < MapSizeTable::kSizeCount; ++i)
-        if (MapSizeTable::Label(false, i) == label) return i;
+        if (MapSizeTable::Label(rotateScale, i) == label) return i;
     return std::nullopt;
+}
+
+// RRGGBB in hexadecimal digits.
+std::optional<BitmapColour> ColourOf(std::string_view text) {
+    if (text.size() != 6) return std::nullopt;
+    int value[3] = {};
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        int digit = 0;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
+        value[i / 2] = value[i / 2] * 16 + digit;
+    }
+    return BitmapColour{value[0], value[1], value[2]};
 }
 
 std::optional<TileReduce> ReduceOf(std::string_view name) {
@@ -189,14 +213,22 @@ std::optional<std::string> Apply(const OptionName& o, const std::string& value,
             if (value.empty()) return "--tiles needs a file name";
             options.tilesPath = value;
             break;
-        case Option::MapSize: {
-            const auto index = TextMapSizeIndexOf(value);
-            if (!index) {
-                return "--map-size: '" + value + "' is not 256x256, 512x256, 256x512 or 512x512";
-            }
-            options.mapSizeIndex = *index;
+        case Option::MapSize:
+            // Read once every option is known: the map's kind names its sizes.
             break;
-        }
+        case Option::RotateScale:
+            options.rotateScale = true;
+            break;
+        case Option::Transparent:
+            options.transparent = ColourOf(value);
+            if (!options.transparent)
+                return "--transparent: '" + value + "' is not a colour RRGGBB in hexadecimal";
+            break;
+        case Option::Banks:
+            options.banks = SmallNumber(value);
+            if (!options.banks || *options.banks < 1 || *options.banks > 16)
+                return "--banks: '" + value + "' is not a number of palette banks from 1 to 16";
+            break;
         case Option::Reduce: {
             const auto reduce = ReduceOf(value);
             if (!reduce) return "--reduce: '" + value + "' is not none, tiles or flips";
@@ -210,9 +242,6 @@ std::optional<std::string> Apply(const OptionName& o, const std::string& value,
         case Option::Layer:
             if (value.empty()) return "--layer needs the name of a tile layer";
             options.layerName = value;
-            break;
-        case Option::RotateScale:
-            options.rotateScale = true;
             break;
         case Option::Output:
             if (value.empty()) return "-o needs a file name";
@@ -252,6 +281,7 @@ ParsedCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
     bool fileGiven = false;
     bool saveSetGiven = false;
     bool mapSizeGiven = false;
+    std::string mapSize;
     const char* givenWithoutFile = nullptr;
 
     for (size_t i = first; i < args.size(); ++i) {
@@ -310,6 +340,7 @@ ParsedCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
                 return UsageError(shown + " needs a value");
             }
         }
+        if (o->option == Option::MapSize) mapSize = value;
         if (auto error = Apply(*o, value, options)) return UsageError(*error);
     }
 
@@ -325,6 +356,18 @@ ParsedCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
         return UsageError("tilvane-export map needs --tiles SET.tlx, the set of the map's tiles");
     if (form == ExportForm::Screen) {
         if (!mapSizeGiven) return UsageError("tilvane-export screen needs --map-size");
+        const auto index = MapSizeIndexOf(options.rotateScale, mapSize);
+        if (!index) {
+            return UsageError("--map-size: '" + mapSize + "' is not " +
+                              (options.rotateScale
+                                   ? "128x128, 256x256, 512x512 or 1024x1024 (--rotate-scale)"
+                                   : "256x256, 512x256, 256x512 or 512x512"));
+        }
+        options.mapSizeIndex = *index;
+        if (options.rotateScale && options.reduce == TileReduce::Flips)
+            return UsageError("--reduce flips: a rotate/scale map entry has no flips");
+        if (options.rotateScale && options.colours == 16)
+            return UsageError("--colours 16: a rotate/scale map shows 256-colour tiles only");
         if (!saveSetGiven || options.saveMapPath.empty())
             return UsageError(
                 "tilvane-export screen needs --save-set SET.tlx and --save-map MAP.tlm");
@@ -351,9 +394,10 @@ std::string ExportUsage() {
            "Writes C header and source files for the GBA as the editor's Generate C does.\n"
            "INPUT is a sprite set file (.tlx) or a 16- or 256-colour BMP or indexed PNG.\n"
            "The map form writes the C of a map file (.tlm) as the map editor does when it\n"
-           "is opened with the set; the screen form cuts a picture into unique 8x8 tiles\n"
-           "and a text map and saves both as files the editor opens. The tiled form reads a\n"
-           "Tiled map (.tmx or .tmj) into a set and a map; to-tiled writes one.\n"
+           "is opened with the set; the screen form cuts a picture (indexed, or a true-colour\n"
+           "PNG or 24-bit BMP) into unique 8x8 tiles and a text or rotate/scale map and\n"
+           "saves both as files the editor opens. The tiled form reads a Tiled map (.tmx or\n"
+           ".tmj) into a set and a map; to-tiled writes one.\n"
            "\n"
            "  -d, --directory DIR   folder of both files (default: the folder of a set or\n"
            "                        map file as in the editor, the current one for a bitmap)\n"
@@ -380,12 +424,21 @@ std::string ExportUsage() {
            "Screen form:\n"
            "      --map-size WxH    the text map in pixels: 256x256 512x256 256x512 512x512;\n"
            "                        the picture's sides are multiples of 8 that fit in it\n"
+           "      --rotate-scale    a rotate/scale map of 256 colours and at most 256 tiles,\n"
+           "                        no flips: --map-size 128x128 256x256 512x512 1024x1024\n"
            "      --reduce MODE     none (a tile for every cell), tiles (each distinct tile\n"
            "                        once, the default) or flips (mirrored tiles once too)\n"
-           "      --colours 16|256  colour mode of the tiles (default: the picture's own)\n"
-           "      --into-palette N  palette bank 0-15 of the colours and of every tile\n"
+           "      --colours 16|256  colour mode of the tiles (default: an indexed picture's\n"
+           "                        own, else 16 on a text map); a picture of more colours\n"
+           "                        than one bank holds gets a palette bank for each tile,\n"
+           "                        as few banks of 15 colours besides colour 0 as it can\n"
+           "      --into-palette N  palette bank 0-15 of the colours and of every tile; with\n"
+           "                        many banks, the first one\n"
+           "      --banks N         at most N palette banks, 1-16 (default: up to bank 15)\n"
+           "      --transparent RRGGBB  pixels of this colour are colour 0 (shows the\n"
+           "                        backdrop), as are a PNG's pixels of alpha 0\n"
            "      --save-set FILE   the tiles as 8x8 sprites tile0, tile1, ... (tile0 blank)\n"
-           "      --save-map FILE   the text map\n"
+           "      --save-map FILE   the map\n"
            "  -f, --file NAME       also the C: the set's as NAME.h and NAME.c, the map's as\n"
            "                        NAME_map.h and NAME_map.c (NAME at most 12 characters)\n"
            "  -a, --array NAME      the arrays NAME and NAME_map (default: the file name)\n"

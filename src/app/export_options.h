@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bitmap_import.h"
 #include "core/map/screen_tiles.h"
 
 namespace tilvane {
@@ -39,14 +40,16 @@ struct ExportOptions {
     std::string tilesPath;  // --tiles, the set whose sprites are the tiles
 
     // The screen form; it also takes colours, intoPalette and saveSetPath.
-    int mapSizeIndex = 0;  // a text map row of the map size table
+    int mapSizeIndex = 0;  // a row of the map size table of the map's kind
     TileReduce reduce = TileReduce::Tiles;
     std::string saveMapPath;
+    bool rotateScale = false;                 // a rotate/scale map of 256 colours
+    std::optional<BitmapColour> transparent;  // pixels of this colour become colour 0
+    std::optional<int> banks;                 // 1-16: the most palette banks the tiles take
 
-    // The Tiled forms: tiled also takes colours, intoPalette, saveSetPath and
-    // saveMapPath; to-tiled takes tilesPath.
+    // The Tiled forms: tiled also takes colours, intoPalette, saveSetPath,
+    // saveMapPath and rotateScale; to-tiled takes tilesPath.
     std::string layerName;  // --layer, the tile layer of several
-    bool rotateScale = false;
     std::string outputPath;  // -o, the Tiled map to-tiled writes
 
     // True when some option that only a bitmap input takes was given.

@@ -173,13 +173,16 @@ void AppendSpriteSetSource(CTextBuffer& out, const CSpriteSource& sprites,
 }
 
 std::string FormatSpriteSetSource(const SpriteSet& spriteSet, const CSourceSettings& settings) {
-    const SpriteSetCSource sprites(spriteSet);
+    return FormatSpriteSetSource(SpriteSetCSource(spriteSet), settings);
+}
+
+std::string FormatSpriteSetSource(const CSpriteSource& sprites, const CSourceSettings& settings) {
     const int64_t dataLength = DataLength(sprites);
     CTextBuffer out;
     // Data at 7 characters a value and one line break per 8, plus a little
     // for the framing and about 60 characters a sprite for comments and info.
     out.Reserve(static_cast<size_t>(dataLength) * 7 + static_cast<size_t>(dataLength) / 8 +
-                static_cast<size_t>(spriteSet.Count()) * 64 + 2560);
+                static_cast<size_t>(sprites.Count()) * 64 + 2560);
     AppendSpriteSetSource(out, sprites, settings);
     return std::move(out).Text();
 }

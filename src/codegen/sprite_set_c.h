@@ -58,6 +58,7 @@ SpriteSetHeaderText FormatSpriteSetHeader(const SpriteSet& spriteSet,
 // after each sprite.
 void AppendSpriteSetSource(CTextBuffer& out, const CSpriteSource& sprites,
                            const CSourceSettings& settings);
+std::string FormatSpriteSetSource(const CSpriteSource& sprites, const CSourceSettings& settings);
 std::string FormatSpriteSetSource(const SpriteSet& spriteSet, const CSourceSettings& settings);
 
 // Writes directory + fileName + ".h" and ".c", streaming the source into its

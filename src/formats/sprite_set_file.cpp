@@ -8,19 +8,23 @@ namespace {
 
 constexpr int kHighestBank = kBankCount - 1;
 
-void AppendSprite(std::string& out, const Sprite& sprite) {
-    AppendInt32(out, sprite.GetWidth());
-    AppendInt32(out, sprite.GetHeight());
-    out.push_back(sprite.Is16Colour() ? 1 : 0);
-    AppendInt32(out, sprite.GetBank());
-    const std::string& name = sprite.GetName();
-    out.append(name, 0, name.find('\0'));
+void AppendSprite(std::string& out, const SpriteRecord& sprite) {
+    AppendInt32(out, sprite.width);
+    AppendInt32(out, sprite.height);
+    out.push_back(sprite.sixteenColours ? 1 : 0);
+    AppendInt32(out, sprite.bank);
+    out.append(sprite.name.substr(0, sprite.name.find('\0')));
     out.push_back('\0');
-    const auto& block = sprite.Block();
-    for (int y = 0; y < sprite.GetHeight(); ++y) {
-        const auto row = block.begin() + y * Sprite::kBlockSide;
-        out.append(row, row + sprite.GetWidth());
+    for (int y = 0; y < sprite.height; ++y) {
+        const auto* row =
+            reinterpret_cast<const char*>(sprite.pixels + static_cast<size_t>(y) * sprite.stride);
+        out.append(row, static_cast<size_t>(sprite.width));
     }
+}
+
+SpriteRecord RecordOf(const Sprite& sprite) {
+    return {sprite.GetWidth(), sprite.GetHeight(),    sprite.Is16Colour(), sprite.GetBank(),
+            sprite.GetName(),  sprite.Block().data(), Sprite::kBlockSide};
 }
 
 SpriteSetBody Damaged(std::string reason) {
@@ -83,18 +87,26 @@ std::optional<std::string> ReadSprite(ByteReader& reader, int index, bool setIs1
 }  // namespace
 
 std::string FormatSpriteSetFile(const SpriteSet& set, const CSourceSettings& cSource) {
+    return FormatSpriteSetFile(
+        set.palette, set.is16Colour, set.Count(), [&set](int i) { return RecordOf(set.At(i)); },
+        cSource);
+}
+
+std::string FormatSpriteSetFile(const Palette& palette, int is16Colour, int count,
+                                const std::function<SpriteRecord(int)>& sprite,
+                                const CSourceSettings& cSource) {
     std::string out;
     AppendLine(out, kSpriteSetMagic);
     AppendLine(out, kSpriteSetFormatVersion);
     AppendLine(out, kSpriteSetProgramVersion);
-    for (const PaletteEntry& entry : set.palette) {
+    for (const PaletteEntry& entry : palette) {
         AppendInt32(out, entry.red);
         AppendInt32(out, entry.green);
         AppendInt32(out, entry.blue);
     }
-    AppendInt32(out, set.Count());
-    AppendInt32(out, set.is16Colour);
-    for (int i = 0; i < set.Count(); ++i) AppendSprite(out, set.At(i));
+    AppendInt32(out, count);
+    AppendInt32(out, is16Colour);
+    for (int i = 0; i < count; ++i) AppendSprite(out, sprite(i));
     AppendCSourceLines(out, cSource);
     return out;
 }

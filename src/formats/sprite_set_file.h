@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -30,6 +31,23 @@ inline constexpr size_t kMaxSpriteSetFileBytes = size_t{512} * 1024 * 1024;
 std::string FormatSpriteSetFile(const SpriteSet& set, const CSourceSettings& cSource);
 // The same bytes into an open binary stream; the stream's state tells of errors.
 void WriteSpriteSetFile(std::ostream& out, const SpriteSet& set, const CSourceSettings& cSource);
+
+// One sprite as its record stores it: row y's width indexes begin at
+// pixels + y x stride.
+struct SpriteRecord {
+    int width = 8;
+    int height = 8;
+    bool sixteenColours = true;
+    int bank = 0;
+    std::string_view name;
+    const uint8_t* pixels = nullptr;
+    size_t stride = 0;
+};
+// The same file for sprites held elsewhere than in a set (count of them, sprite(i)
+// each), so that small tiles need no 64 x 64 block each.
+std::string FormatSpriteSetFile(const Palette& palette, int is16Colour, int count,
+                                const std::function<SpriteRecord(int)>& sprite,
+                                const CSourceSettings& cSource);
 
 // CutShort: the file ends inside its version lines, so no version can be told.
 enum class HeaderVerdict { Accepted, NotSpriteSetFile, NewerVersion, CutShort };

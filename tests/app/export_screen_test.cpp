@@ -316,10 +316,10 @@ std::vector<ScreenRefusal> ScreenRefusals() {
          "tilvane-export: The picture is 256 x 264 pixels, larger than the 256x256 map\n"},
         {"wider than the map", MakeBmp(4, 264, 8), with({"--map-size", "256x512"}), 1,
          "tilvane-export: The picture is 264 x 8 pixels, larger than the 256x512 map\n"},
-        {"256 colours as 16", MakeBmp(8, 8, 8), with({"--map-size", "256x256", "--colours", "16"}),
-         1,
-         "tilvane-export: Can't currently import a bitmap of 256 colours to 16 colour sprites and "
-         "visa versa\n"},
+        {"256 colours as 16, a tile of more than 15", MakeBmp(8, 8, 8),
+         with({"--map-size", "256x256", "--colours", "16"}), 1,
+         "tilvane-export: The tile at column 0, row 0 (pixels 0, 0) has 55 colours besides colour "
+         "0; a 16-colour tile can show at most 15\n"},
         {"a bank for 256 colours", MakeBmp(8, 8, 8),
          with({"--map-size", "256x256", "--into-palette", "2"}), 1,
          "tilvane-export: --into-palette is for 16-colour tiles; the set has 256 colours\n"},

@@ -2,22 +2,30 @@
 // display program and run in the emulator, shows the picture pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sstream>
 
 #include "app/bmp_bytes.h"
 #include "app/export_command.h"
 #include "app/screen_pictures.h"
+#include "core/screen/colour_picture.h"
 #include "formats/indexed_image.h"
 #include "formats/sprite_set_load.h"
+#include "formats/true_colour_image.h"
 #include "gba/gba_rom_builder.h"
 #include "support/temp_dir.h"
 
 namespace tilvane {
 namespace {
 
+using testing::BankColour;
+using testing::FromBanks;
 using testing::GbaFrame;
 using testing::MakeBmp;
+using testing::MakeBmp24;
 using testing::MapMailbox;
 using testing::RandomTiles;
 using testing::TempDir;
@@ -25,9 +33,26 @@ using testing::WriteFileBytes;
 
 struct ScreenCase {
     const char* name;
-    int bits;
+    std::function<std::string()> picture;  // the file's bytes
     std::vector<std::string> options;
+    std::optional<BitmapColour> transparent;  // as --transparent gives it
 };
+
+// The GBA's own screen, 240 x 160, a tenth of its cells blank, from random
+// tiles of the depth.
+std::string RandomScreen(int bits) {
+    return MakeBmp(bits, 240, 160, RandomTiles(40, 1 << bits, 21, 30, [](int column, int row) {
+                       return (column + row * 7) % 10 == 0;
+                   }));
+}
+
+// The picture by its colours: an indexed one's colour 0 transparent.
+ColourPicture PictureByColours(const std::string& path,
+                               const std::optional<BitmapColour>& transparent) {
+    const IndexedImage image = ReadIndexedImage(path);
+    if (image.bitmap) return ColourPictureOf(*image.bitmap, transparent);
+    return ReadTrueColourPictureFile(path, transparent).picture.value_or(ColourPicture{});
+}
 
 std::ostream& operator<<(std::ostream& out, const ScreenCase& c) {
     return out << c.name;
@@ -35,17 +60,13 @@ std::ostream& operator<<(std::ostream& out, const ScreenCase& c) {
 
 class GbaScreen : public ::testing::TestWithParam<ScreenCase> {};
 
-// The GBA's own screen, 240 x 160, a tenth of its cells blank. A pixel of
-// colour 0 is transparent on the GBA and shows the backdrop, palette entry 0:
-// the picture's colour 0 when its colours went into bank 0.
+// A pixel of colour 0 is transparent on the GBA and shows the backdrop,
+// palette entry 0: the picture's colour 0 when its colours went into bank 0.
 TEST_P(GbaScreen, ShowsThePicturePixelForPixel) {
     const ScreenCase& c = GetParam();
     TempDir dir;
     const std::string picture = dir.File("picture.bmp");
-    WriteFileBytes(picture, MakeBmp(c.bits, 240, 160,
-                                    RandomTiles(40, 1 << c.bits, 21, 30, [](int column, int row) {
-                                        return (column + row * 7) % 10 == 0;
-                                    })));
+    WriteFileBytes(picture, c.picture());
     // Named as the display program's tile header wants them; its map header
     // takes the map's C names through one of its own.
     std::vector<std::string> args = {"screen",
@@ -87,19 +108,21 @@ TEST_P(GbaScreen, ShowsThePicturePixelForPixel) {
     }
     gba->RunFrames(1);
     const GbaFrame frame = gba->Frame();
+    std::filesystem::create_directories(TILVANE_GBA_FRAMES_DIR);
+    testing::WritePpm(frame, std::string(TILVANE_GBA_FRAMES_DIR) + "/screen-" + c.name + ".ppm");
 
-    const IndexedImage image = ReadIndexedImage(picture);
-    ASSERT_TRUE(image.bitmap);
+    const ColourPicture shown = PictureByColours(picture, c.transparent);
+    ASSERT_EQ(shown.width, GbaFrame::kWidth);
+    ASSERT_EQ(shown.height, GbaFrame::kHeight);
     const SpriteSetLoad set = LoadSpriteSetFile(dir.File("screen.tlx"));
     ASSERT_TRUE(set.document);
     const PaletteEntry backdrop = set.document->set.palette[0];
     int mismatches = 0;
     for (int y = 0; y < GbaFrame::kHeight; ++y) {
         for (int x = 0; x < GbaFrame::kWidth; ++x) {
-            const int index = image.bitmap->BitmapPixel(x, y);
-            const BitmapColour& c = image.bitmap->palette[static_cast<size_t>(index)];
+            const uint16_t colour = shown.At(x, y);
             const PaletteEntry want =
-                index == 0 ? backdrop : PaletteEntry{c.red >> 3, c.green >> 3, c.blue >> 3};
+                colour == ColourPicture::kTransparent ? backdrop : PaletteEntryOf(colour);
             const auto got = frame.At(x, y);
             if ((got.red >> 3 != want.red || got.green >> 3 != want.green ||
                  got.blue >> 3 != want.blue) &&
@@ -112,9 +135,45 @@ TEST_P(GbaScreen, ShowsThePicturePixelForPixel) {
 
 INSTANTIATE_TEST_SUITE_P(
     Screens, GbaScreen,
-    ::testing::Values(ScreenCase{"SixteenColoursMirrorsMerged", 4, {"--reduce", "flips"}},
-                      ScreenCase{"SixteenColoursInBank6", 4, {"--into-palette", "6"}},
-                      ScreenCase{"TwoFiftySixColoursMirrorsMerged", 8, {"--reduce", "flips"}}),
+    ::testing::Values(ScreenCase{"SixteenColoursMirrorsMerged",
+                                 [] { return RandomScreen(4); },
+                                 {"--reduce", "flips"},
+                                 std::nullopt},
+                      ScreenCase{"SixteenColoursInBank6",
+                                 [] { return RandomScreen(4); },
+                                 {"--into-palette", "6"},
+                                 std::nullopt},
+                      ScreenCase{"TwoFiftySixColoursMirrorsMerged",
+                                 [] { return RandomScreen(8); },
+                                 {"--reduce", "flips"},
+                                 std::nullopt},
+                      // Six groups of 15 colours, a tenth of the cells the transparent
+                      // black: six banks from bank 3, each cell's bank in its map entry.
+                      ScreenCase{
+                          "TrueColourInSixBanksFromBank3",
+                          [] {
+                              return MakeBmp24(
+                                  240, 160, FromBanks(6, 30, 20, 31, {0, 0, 0}, [](int c, int r) {
+                                      return (c * 3 + r) % 10 == 0;
+                                  }));
+                          },
+                          {"--reduce", "flips", "--into-palette", "3", "--transparent", "000000"},
+                          BitmapColour{0, 0, 0}},
+                      // A rotate/scale map, BG2 in mode 2: 150 tiles of 240 colours.
+                      ScreenCase{"TrueColourRotateScale",
+                                 [] {
+                                     return MakeBmp24(240, 160, [](int x, int y) {
+                                         const int cell = (x / 8 + y / 8 * 30) % 150;
+                                         return BankColour(cell % 16,
+                                                           (x % 8 + y % 8 * 3 + cell) % 15);
+                                     });
+                                 },
+                                 {"--rotate-scale"},
+                                 std::nullopt},
+                      ScreenCase{"IndexedRotateScale",
+                                 [] { return RandomScreen(8); },
+                                 {"--rotate-scale"},
+                                 std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -7,13 +7,17 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <optional>
 #include <sstream>
 
 #include "app/bmp_bytes.h"
 #include "app/export_command.h"
 #include "app/screen_pictures.h"
 #include "core/colour.h"
+#include "core/screen/colour_picture.h"
 #include "formats/indexed_image.h"
+#include "formats/sprite_set_load.h"
+#include "formats/true_colour_image.h"
 #include "support/headless_platform.h"
 #include "support/temp_dir.h"
 #include "ui/generate_c_dialog.h"
@@ -26,8 +30,11 @@
 namespace tilvane {
 namespace {
 
+using testing::BankColour;
+using testing::FromBanks;
 using testing::HeadlessPlatform;
 using testing::MakeBmp;
+using testing::MakeBmp24;
 using testing::RandomTiles;
 using testing::ReadFileBytes;
 using testing::TempDir;
@@ -111,6 +118,71 @@ TEST_F(ExportedScreenInTheWindow, TheMapEditorShowsThePicturePixelForPixel) {
         }
         EXPECT_EQ(wrong, 0);
     });
+}
+
+// Every pixel of the canvas at zoom 1 against the picture by its colours:
+// transparent pixels show the backdrop, palette entry 0 of the set.
+int WrongPixels(const QImage& shown, const ColourPicture& picture, const std::string& set) {
+    const SpriteSetLoad load = LoadSpriteSetFile(set);
+    EXPECT_TRUE(load.document);
+    if (!load.document) return -1;
+    const ScreenColour backdrop = ToScreenColour(load.document->set.palette[0]);
+    int wrong = 0;
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width; ++x) {
+            const uint16_t colour = picture.At(x, y);
+            const ScreenColour want = colour == ColourPicture::kTransparent
+                                          ? backdrop
+                                          : ToScreenColour(PaletteEntryOf(colour));
+            const QRgb got = shown.pixel(x, y);
+            if (qRed(got) != want.red || qGreen(got) != want.green || qBlue(got) != want.blue)
+                ++wrong;
+        }
+    }
+    return wrong;
+}
+
+struct ColourScreenCase {
+    const char* what;
+    std::function<BitmapColour(int, int)> pixel;
+    std::vector<std::string> options;
+    std::optional<BitmapColour> transparent;
+};
+
+// A true-colour picture of 256 x 256: in sixteen banks with a tenth of it
+// transparent, and on a rotate/scale map of 256 colours.
+TEST_F(ExportedScreenInTheWindow, TheMapEditorShowsATrueColourPicturePixelForPixel) {
+    const std::vector<ColourScreenCase> cases = {
+        {"sixteen banks, mirrors merged",
+         FromBanks(16, 32, 32, 41, {255, 0, 255},
+                   [](int c, int r) { return (c + r * 3) % 10 == 0; }),
+         {"--reduce", "flips", "--transparent", "ff00ff"},
+         BitmapColour{255, 0, 255}},
+        {"rotate/scale",
+         [](int x, int y) {
+             const int cell = (x / 8 + y / 8 * 32) % 200;
+             return BankColour(cell % 16, (x % 8 + y % 8 * 5 + cell) % 15);
+         },
+         {"--rotate-scale"},
+         std::nullopt},
+    };
+    for (const ColourScreenCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFileBytes(picture, MakeBmp24(256, 256, c.pixel));
+        std::vector<std::string> args = {"screen",     picture, "--map-size", "256x256", "-q",
+                                         "--save-set", set,     "--save-map", map};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        ASSERT_EQ(Export(args), 0);
+        const TrueColourRead read = ReadTrueColourPictureFile(picture, c.transparent);
+        ASSERT_TRUE(read.picture);
+
+        OpenSetAndMap([&] {
+            ASSERT_EQ(window.Canvas().Zoom(), 1);
+            const QImage shown = window.Canvas().grab().toImage();
+            ASSERT_EQ(shown.size(), QSize(256, 256));
+            EXPECT_EQ(WrongPixels(shown, *read.picture, set), 0);
+        });
+    }
 }
 
 // The window's "Generate C" on the map the screen form saved (its folder and

@@ -10,19 +10,6 @@ namespace {
 
 constexpr int kSide = ScreenTiles::kSide;
 
-struct TileHash {
-    size_t operator()(const TilePixels& tile) const {
-        uint64_t hash = 0x9E3779B97F4A7C15u;
-        for (size_t i = 0; i < tile.size(); i += 8) {
-            uint64_t word = 0;
-            std::memcpy(&word, tile.data() + i, 8);
-            hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
-            hash ^= hash >> 32;
-        }
-        return static_cast<size_t>(hash);
-    }
-};
-
 TilePixels CellPixels(const IndexedBitmap& picture, int column, int row) {
     TilePixels tile{};
     const int left = column * kSide;
@@ -40,6 +27,49 @@ TilePixels CellPixels(const IndexedBitmap& picture, int column, int row) {
 }
 
 }  // namespace
+
+size_t TileHash::operator()(const TilePixels& tile) const {
+    uint64_t hash = 0x9E3779B97F4A7C15u;
+    for (size_t i = 0; i < tile.size(); i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, tile.data() + i, 8);
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDu;
+        hash ^= hash >> 32;
+    }
+    return static_cast<size_t>(hash);
+}
+
+ScreenTileMerger::ScreenTileMerger(ScreenTiles& screen, TileReduce reduce, size_t cellCount)
+    : screen(screen), reduce(reduce) {
+    screen.cells.reserve(cellCount);
+    screen.tiles.reserve(reduce == TileReduce::None ? cellCount + 1 : 256);
+    screen.tiles.push_back(TilePixels{});
+    if (reduce != TileReduce::None) {
+        kept.reserve(reduce == TileReduce::Flips ? 1024 : 256);
+        kept.emplace(screen.tiles.front(), MapEntry{});
+    }
+}
+
+void ScreenTileMerger::Add(const TilePixels& tile) {
+    if (reduce != TileReduce::None) {
+        if (const auto found = kept.find(tile); found != kept.end()) {
+            screen.cells.push_back(found->second);
+            return;
+        }
+    }
+    const auto number = static_cast<int32_t>(screen.tiles.size());
+    screen.cells.push_back(MapEntry{number, 0, 0});
+    if (reduce != TileReduce::None) {
+        kept.emplace(tile, MapEntry{number, 0, 0});
+        if (reduce == TileReduce::Flips) {
+            // A mirror equal to the tile itself keeps the entry without flips.
+            kept.try_emplace(MirroredTile(tile, true, false), MapEntry{number, 1, 0});
+            kept.try_emplace(MirroredTile(tile, false, true), MapEntry{number, 0, 1});
+            kept.try_emplace(MirroredTile(tile, true, true), MapEntry{number, 1, 1});
+        }
+    }
+    screen.tiles.push_back(tile);
+}
 
 TilePixels MirroredTile(const TilePixels& tile, bool horizontal, bool vertical) {
     TilePixels mirrored{};
@@ -59,40 +89,10 @@ ScreenTiles CutScreenTiles(const IndexedBitmap& picture, TileReduce reduce) {
     screen.columns = std::max(picture.BitmapWidth(), 0) / kSide;
     screen.rows = std::max(picture.BitmapHeight(), 0) / kSide;
     const size_t cellCount = static_cast<size_t>(screen.columns) * static_cast<size_t>(screen.rows);
-    screen.cells.reserve(cellCount);
-    screen.tiles.reserve(reduce == TileReduce::None ? cellCount + 1 : 256);
-    screen.tiles.push_back(TilePixels{});
-
-    // Each kept tile, and with Flips its mirrors, as the entry that shows it.
-    std::unordered_map<TilePixels, MapEntry, TileHash> kept;
-    if (reduce != TileReduce::None) {
-        kept.reserve(reduce == TileReduce::Flips ? 1024 : 256);
-        kept.emplace(screen.tiles.front(), MapEntry{});
-    }
-
-    for (int row = 0; row < screen.rows; ++row) {
-        for (int column = 0; column < screen.columns; ++column) {
-            TilePixels tile = CellPixels(picture, column, row);
-            if (reduce != TileReduce::None) {
-                if (const auto found = kept.find(tile); found != kept.end()) {
-                    screen.cells.push_back(found->second);
-                    continue;
-                }
-            }
-            const auto number = static_cast<int32_t>(screen.tiles.size());
-            screen.cells.push_back(MapEntry{number, 0, 0});
-            if (reduce != TileReduce::None) {
-                kept.emplace(tile, MapEntry{number, 0, 0});
-                if (reduce == TileReduce::Flips) {
-                    // A mirror equal to the tile itself keeps the entry without flips.
-                    kept.try_emplace(MirroredTile(tile, true, false), MapEntry{number, 1, 0});
-                    kept.try_emplace(MirroredTile(tile, false, true), MapEntry{number, 0, 1});
-                    kept.try_emplace(MirroredTile(tile, true, true), MapEntry{number, 1, 1});
-                }
-            }
-            screen.tiles.push_back(tile);
-        }
-    }
+    ScreenTileMerger merger(screen, reduce, cellCount);
+    for (int row = 0; row < screen.rows; ++row)
+        for (int column = 0; column < screen.columns; ++column)
+            merger.Add(CellPixels(picture, column, row));
     return screen;
 }
 

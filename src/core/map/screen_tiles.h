@@ -1,7 +1,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "core/bitmap_import.h"
@@ -36,6 +38,26 @@ struct ScreenTiles {
 
 // The tile mirrored left-right, top-bottom, or both.
 TilePixels MirroredTile(const TilePixels& tile, bool horizontal, bool vertical);
+
+struct TileHash {
+    size_t operator()(const TilePixels& tile) const;
+};
+
+// Adds the cells of a screen one by one to its tiles and cells, merging them as
+// reduce says: each cell is looked up once in a hash of the kept tiles (with
+// Flips, of each kept tile's three mirrors too).
+class ScreenTileMerger {
+  public:
+    // screen's tiles and cells start empty; tile 0 becomes the blank tile.
+    ScreenTileMerger(ScreenTiles& screen, TileReduce reduce, size_t cellCount);
+    void Add(const TilePixels& cell);
+
+  private:
+    ScreenTiles& screen;
+    TileReduce reduce;
+    // Each kept tile, and with Flips its mirrors, as the entry that shows it.
+    std::unordered_map<TilePixels, MapEntry, TileHash> kept;
+};
 
 // Cuts the picture into its whole 8 x 8 cells in row order and merges them
 // as reduce says: each cell is looked up once in a hash of the kept tiles
