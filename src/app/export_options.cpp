@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "app/export_data_options.h"
 #include "core/map/map_size_table.h"
 #include "core/sprite_shape.h"
 
@@ -27,6 +28,8 @@ enum class Option {
     MapSize,
     Reduce,
     SaveMap,
+    Compress,
+    Binary,
 };
 
 // The forms an option belongs to, as bits.
@@ -43,7 +46,7 @@ struct OptionName {
     unsigned forms;
 };
 
-constexpr std::array<OptionName, 16> kOptions{{
+constexpr std::array<OptionName, 18> kOptions{{
     {Option::Directory, 'd', "directory", true, kEveryForm},
     {Option::File, 'f', "file", true, kEveryForm},
     {Option::Array, 'a', "array", true, kEveryForm},
@@ -60,6 +63,8 @@ constexpr std::array<OptionName, 16> kOptions{{
     {Option::MapSize, 0, "map-size", true, kScreen},
     {Option::Reduce, 0, "reduce", true, kScreen},
     {Option::SaveMap, 0, "save-map", true, kScreen},
+    {Option::Compress, 0, kCompressOptionName, true, kEveryForm},
+    {Option::Binary, 0, kBinaryOptionName, false, kEveryForm},
 }};
 
 unsigned FormBit(ExportForm form) {
@@ -189,6 +194,11 @@ std::optional<std::string> Apply(const OptionName& o, const std::string& value,
             if (value.empty()) return "--save-map needs a file name";
             options.saveMapPath = value;
             break;
+        case Option::Compress:
+            return ApplyCompressValue(value, options.data);
+        case Option::Binary:
+            options.data.binary = true;
+            break;
         case Option::Quiet:
             options.quiet = true;
             break;
@@ -268,6 +278,10 @@ ParsedCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
         mapSizeGiven = mapSizeGiven || o->option == Option::MapSize;
         if (o->option == Option::Directory) givenWithoutFile = "-d";
         if (o->option == Option::Array && givenWithoutFile == nullptr) givenWithoutFile = "-a";
+        if (o->option == Option::Compress && givenWithoutFile == nullptr)
+            givenWithoutFile = "--compress";
+        if (o->option == Option::Binary && givenWithoutFile == nullptr)
+            givenWithoutFile = "--binary";
 
         std::string value;
         if (o->takesValue) {
@@ -326,6 +340,9 @@ std::string ExportUsage() {
            "  -q, --quiet           print nothing but errors and warnings\n"
            "  -h, --help            print this help\n"
            "      --version         print the version\n"
+           "\n"
+           "Data arrays, every form:\n" +
+           std::string(DataOptionsUsage()) +
            "\n"
            "Bitmap input:\n"
            "      --size WxH        sprite size: 8x8 16x16 32x32 64x64 16x8 32x8 32x16\n"

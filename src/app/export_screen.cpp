@@ -241,14 +241,28 @@ int RunScreenExport(const ExportOptions& options, std::ostream& out, std::ostrea
         const CSourceSettings& mapC = map.cSource;
         const std::vector<uint16_t>& values = documents.mapCData;
         const MapCLayout layout{false, map.sizeIndex, map.width, map.height, set.is16Colour == 1};
-        outputs.push_back({CHeaderPath(setC), FormatSpriteSetHeader(set, setC).text,
+        // At most 1024 tiles and a 64 x 64 map: far below the BIOS's size limit.
+        const CompressedData tileData =
+            MakeCDataArray(SpriteSetDataValues(SpriteSetCSource(set)), options.data).data;
+        const CompressedData mapData = MakeCDataArray(values, options.data).data;
+        const bool compressed = options.data.compression != Compression::None;
+        outputs.push_back({CHeaderPath(setC), FormatSpriteSetHeader(set, setC, &tileData).text,
+                           "Failed to create header file"});
+        outputs.push_back({CSourcePath(setC), FormatSpriteSetSource(set, setC, &tileData),
+                           "Failed to create source file"});
+        outputs.push_back({CHeaderPath(mapC),
+                           FormatMapHeader(mapC, layout, values.size(), &mapData),
                            "Failed to create header file"});
         outputs.push_back(
-            {CSourcePath(setC), FormatSpriteSetSource(set, setC), "Failed to create source file"});
-        outputs.push_back({CHeaderPath(mapC), FormatMapHeader(mapC, layout, values.size()),
-                           "Failed to create header file"});
-        outputs.push_back(
-            {CSourcePath(mapC), FormatMapSource(mapC, values), "Failed to create source file"});
+            {CSourcePath(mapC),
+             compressed ? FormatCompressedMapSource(mapC, mapData) : FormatMapSource(mapC, values),
+             "Failed to create source file"});
+        if (options.data.binary) {
+            for (const auto& [c, data] : {std::pair{&setC, &tileData}, std::pair{&mapC, &mapData}})
+                outputs.push_back({CBinaryPath(*c),
+                                   std::string(data->bytes.begin(), data->bytes.end()),
+                                   "Failed to create binary file"});
+        }
     }
     if (auto fault = SameFileFault(options.input, outputs)) {
         Report({*fault}, err);
