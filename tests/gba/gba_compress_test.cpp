@@ -89,11 +89,12 @@ Scene MakeScene(bool sixteen) {
     return scene;
 }
 
-// The C of one run: each array as the codegen writes it, or a stream of the
-// test's own in its place.
+// The C of one run: written by the writers with options, or each array a
+// stream of the test's own.
 struct RunC {
     CompressedData tiles;
     CompressedData map;
+    std::optional<CDataOptions> options;
 };
 
 std::optional<std::string> BuildRom(const Scene& scene, const RunC& c, const std::string& folder,
@@ -102,6 +103,18 @@ std::optional<std::string> BuildRom(const Scene& scene, const RunC& c, const std
     const CSourceSettings map{folder + "/", "map", "map"};
     const std::vector<uint16_t> mapValues =
         MapCValues(scene.engine, scene.layout, scene.sprites).values;
+    if (c.options) {
+        const SpriteSetCResult set =
+            WriteSpriteSetC(SpriteSetCSource(scene.set), tiles, *c.options);
+        const MapCResult written =
+            WriteMapC(map, scene.engine, scene.layout, scene.sprites, *c.options);
+        if (!SpriteSetCMessages(set).empty() || !MapCMessages(written).empty()) {
+            error = "the C was not written";
+            return std::nullopt;
+        }
+        return testing::CompileRom("compressed_display.c", {"tiles.c", "map.c"}, "compressed",
+                                   folder, error);
+    }
     std::ofstream(CHeaderPath(tiles)) << FormatSpriteSetHeader(scene.set, tiles, &c.tiles).text;
     std::ofstream(CSourcePath(tiles)) << FormatSpriteSetSource(scene.set, tiles, &c.tiles);
     std::ofstream(CHeaderPath(map)) << FormatMapHeader(map, scene.layout, mapValues.size(), &c.map);
@@ -222,7 +235,7 @@ class GbaCompress : public ::testing::TestWithParam<bool> {};
 TEST_P(GbaCompress, EveryFormatShowsTheUncompressedFrameAndWritesNoFurther) {
     const Scene scene = MakeScene(GetParam());
     std::string error;
-    const RunC plainC{{Compression::None, scene.Tiles()}, {Compression::None, scene.Map()}};
+    const RunC plainC{{Compression::None, scene.Tiles()}, {Compression::None, scene.Map()}, {}};
     const auto plain = Show(scene, plainC, error);
     ASSERT_TRUE(plain) << error;
     EXPECT_EQ(plain->memoryFault, "");
@@ -232,7 +245,7 @@ TEST_P(GbaCompress, EveryFormatShowsTheUncompressedFrameAndWritesNoFurther) {
     EXPECT_GE(colours.size(), 12u);
     for (const Compression format : {Compression::Lz77, Compression::Rle, Compression::Huffman}) {
         SCOPED_TRACE(std::string(CompressionName(format)));
-        const RunC c{Encoded(scene.Tiles(), format), Encoded(scene.Map(), format)};
+        const RunC c{{}, {}, CDataOptions{format, false}};
         const auto shown = Show(scene, c, error);
         ASSERT_TRUE(shown) << error;
         EXPECT_EQ(shown->memoryFault, "");
@@ -249,10 +262,11 @@ TEST(GbaCompressMutations, ADistanceOneCopyIntoVideoMemoryIsCaught) {
     const Scene scene = MakeScene(true);
     int copies = 0;
     const RunC c{{Compression::Lz77, Lz77WithDistanceOne(scene.Tiles(), copies)},
-                 Encoded(scene.Map(), Compression::Lz77)};
+                 Encoded(scene.Map(), Compression::Lz77),
+                 {}};
     ASSERT_GT(copies, 0);
     std::string error;
-    const RunC plainC{{Compression::None, scene.Tiles()}, {Compression::None, scene.Map()}};
+    const RunC plainC{{Compression::None, scene.Tiles()}, {Compression::None, scene.Map()}, {}};
     const auto plain = Show(scene, plainC, error);
     ASSERT_TRUE(plain) << error;
     const auto shown = Show(scene, c, error);
@@ -267,7 +281,7 @@ TEST(GbaCompressMutations, ASizeFieldOneTooLargeIsCaught) {
     for (const Compression format : {Compression::Lz77, Compression::Rle, Compression::Huffman}) {
         SCOPED_TRACE(std::string(CompressionName(format)));
         for (const bool onTiles : {true, false}) {
-            RunC c{Encoded(scene.Tiles(), format), Encoded(scene.Map(), format)};
+            RunC c{Encoded(scene.Tiles(), format), Encoded(scene.Map(), format), {}};
             CompressedData& mutated = onTiles ? c.tiles : c.map;
             mutated = SizeOneTooLarge(mutated);
             std::string error;
