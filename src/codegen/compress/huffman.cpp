@@ -152,43 +152,62 @@ class BitWriter {
     int count = 0;
 };
 
-template <typename EachSymbol>
-void ForEachSymbol(std::span<const uint8_t> data, size_t paddedSize, int symbolBits,
-                   EachSymbol&& each) {
-    for (size_t i = 0; i < paddedSize; ++i) {
-        const uint8_t byte = i < data.size() ? data[i] : data.back();
-        if (symbolBits == 8) {
-            each(byte);
-        } else {
-            // The BIOS fills each word from its low bits: the low nibble first.
-            each(byte & 15u);
-            each(byte >> 4);
-        }
+// The counts of the symbols the stream holds: the data, filled up to a word
+// with its last byte; a 4-bit symbol count takes both nibbles of each byte.
+std::vector<uint64_t> SymbolCounts(std::span<const uint8_t> data, int symbolBits) {
+    std::array<uint64_t, 256> bytes{};
+    for (const uint8_t b : data) ++bytes[b];
+    if (!data.empty()) bytes[data.back()] += (4 - data.size() % 4) % 4;
+    if (symbolBits == 8) return {bytes.begin(), bytes.end()};
+    std::vector<uint64_t> nibbles(16, 0);
+    for (size_t b = 0; b < 256; ++b) {
+        nibbles[b & 15] += bytes[b];
+        nibbles[b >> 4] += bytes[b];
     }
+    return nibbles;
 }
 
-}  // namespace
+// A tree laid out in its table, and what the whole stream will take.
+struct Plan {
+    int symbolBits = 8;
+    std::vector<uint64_t> counts;
+    Tree tree;
+    std::vector<int> pairs;
+    std::vector<Code> codes;
+    size_t tableSize = 0;
+    size_t streamSize = 0;
+};
 
-std::optional<std::vector<uint8_t>> EncodeHuffman(std::span<const uint8_t> data, int symbolBits) {
-    symbolBits = symbolBits == 4 ? 4 : 8;
-    const size_t paddedSize = (data.size() + 3) / 4 * 4;
-    std::vector<uint64_t> counts(size_t{1} << symbolBits, 0);
-    ForEachSymbol(data, paddedSize, symbolBits, [&counts](unsigned s) { ++counts[s]; });
-
-    const Tree tree = BuildTree(counts);
-    std::optional<std::vector<int>> childPair = AssignPairs(tree, true);
-    if (!childPair) childPair = AssignPairs(tree, false);
+std::optional<Plan> MakePlan(std::span<const uint8_t> data, int symbolBits) {
+    Plan plan;
+    plan.symbolBits = symbolBits;
+    plan.counts = SymbolCounts(data, symbolBits);
+    plan.tree = BuildTree(plan.counts);
+    std::optional<std::vector<int>> childPair = AssignPairs(plan.tree, true);
+    if (!childPair) childPair = AssignPairs(plan.tree, false);
     if (!childPair) return std::nullopt;
-    const std::vector<int>& pairs = *childPair;
-
+    plan.pairs = std::move(*childPair);
     size_t pairCount = 1;
-    for (const int p : pairs) pairCount = std::max(pairCount, static_cast<size_t>(p) + 1);
+    for (const int p : plan.pairs) pairCount = std::max(pairCount, static_cast<size_t>(p) + 1);
     // The bit stream starts on a word.
-    const size_t tableSize = (2 * pairCount + 3) / 4 * 4;
+    plan.tableSize = (2 * pairCount + 3) / 4 * 4;
+    plan.codes.resize(plan.counts.size());
+    CollectCodes(plan.tree, plan.tree.root, {}, plan.codes);
+    uint64_t bits = 0;
+    for (size_t s = 0; s < plan.counts.size(); ++s)
+        bits += plan.counts[s] * static_cast<uint64_t>(plan.codes[s].length);
+    plan.streamSize = 4 + plan.tableSize + static_cast<size_t>((bits + 31) / 32 * 4);
+    return plan;
+}
+
+std::vector<uint8_t> Write(const Plan& plan, std::span<const uint8_t> data) {
+    const Tree& tree = plan.tree;
+    const std::vector<int>& pairs = plan.pairs;
     std::vector<uint8_t> stream;
-    AppendBiosHeader(stream, static_cast<uint8_t>(0x20 | symbolBits), data.size());
-    std::vector<uint8_t> table(tableSize, 0);
-    table[0] = static_cast<uint8_t>(tableSize / 2 - 1);
+    stream.reserve(plan.streamSize);
+    AppendBiosHeader(stream, static_cast<uint8_t>(0x20 | plan.symbolBits), data.size());
+    std::vector<uint8_t> table(plan.tableSize, 0);
+    table[0] = static_cast<uint8_t>(plan.tableSize / 2 - 1);
     const auto place = [&](int node, size_t at) {
         const Node& n = tree.nodes[static_cast<size_t>(node)];
         if (n.Leaf()) {
@@ -210,22 +229,52 @@ std::optional<std::vector<uint8_t>> EncodeHuffman(std::span<const uint8_t> data,
         place(n.right, at + 1);
     }
     stream.insert(stream.end(), table.begin(), table.end());
-
     if (data.empty()) return stream;
-    std::vector<Code> codes(counts.size());
-    CollectCodes(tree, tree.root, {}, codes);
+
+    // Each byte's code: its own, or its low nibble's then its high nibble's
+    // (the BIOS fills each word from its low bits).
+    std::array<Code, 256> byteCodes;
+    for (size_t b = 0; b < 256; ++b) {
+        if (plan.symbolBits == 8) {
+            byteCodes[b] = plan.codes[b];
+            continue;
+        }
+        const Code& low = plan.codes[b & 15];
+        const Code& high = plan.codes[b >> 4];
+        byteCodes[b] = low.length + high.length <= 64
+                           ? Code{low.bits << high.length | high.bits, low.length + high.length}
+                           : Code{};
+    }
     BitWriter writer(stream);
-    ForEachSymbol(data, paddedSize, symbolBits,
-                  [&](unsigned s) { writer.Put(codes[s].bits, codes[s].length); });
+    const size_t paddedSize = (data.size() + 3) / 4 * 4;
+    for (size_t i = 0; i < paddedSize; ++i) {
+        const uint8_t byte = i < data.size() ? data[i] : data.back();
+        const Code& code = byteCodes[byte];
+        if (code.length > 0) {
+            writer.Put(code.bits, code.length);
+        } else {
+            // Two codes too long to join (only from counts like Fibonacci's).
+            writer.Put(plan.codes[byte & 15].bits, plan.codes[byte & 15].length);
+            writer.Put(plan.codes[byte >> 4].bits, plan.codes[byte >> 4].length);
+        }
+    }
     writer.Finish();
     return stream;
 }
 
+}  // namespace
+
+std::optional<std::vector<uint8_t>> EncodeHuffman(std::span<const uint8_t> data, int symbolBits) {
+    const std::optional<Plan> plan = MakePlan(data, symbolBits == 4 ? 4 : 8);
+    if (!plan) return std::nullopt;
+    return Write(*plan, data);
+}
+
 std::vector<uint8_t> EncodeHuffman(std::span<const uint8_t> data) {
     // Sixteen leaves always fit the table, so the 4-bit stream is always there.
-    std::vector<uint8_t> four = *EncodeHuffman(data, 4);
-    std::optional<std::vector<uint8_t>> eight = EncodeHuffman(data, 8);
-    return eight && eight->size() < four.size() ? std::move(*eight) : std::move(four);
+    const Plan four = *MakePlan(data, 4);
+    const std::optional<Plan> eight = MakePlan(data, 8);
+    return Write(eight && eight->streamSize < four.streamSize ? *eight : four, data);
 }
 
 }  // namespace tilvane

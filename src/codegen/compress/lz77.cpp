@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "codegen/compress/compression.h"
 
@@ -13,54 +14,125 @@ constexpr uint8_t kLz77Type = 0x10;
 // A literal block takes its flag bit and 8 bits; a copy its flag bit and 16.
 constexpr uint32_t kLiteralBits = 9;
 constexpr uint32_t kCopyBits = 17;
-constexpr int kHashBits = 16;
+constexpr int kHashBits = 12;
+// Positions older than the window are never followed, so each chain keeps
+// only the last kRing positions.
+constexpr size_t kRing = 8192;
+constexpr int kLengths = kLz77MaxLength - kLz77MinLength + 1;
 
 struct Match {
     uint8_t length = 0;  // 0 when no copy of kLz77MinLength bytes is possible
     uint16_t distance = 0;
 };
 
-uint32_t Hash3(const uint8_t* p) {
-    const uint32_t key =
-        p[0] | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16;
-    return (key * 2654435761u) >> (32 - kHashBits);
-}
+// For every copy length, a hash chain of the positions whose next bytes of
+// that length hash alike: whether a copy of a length exists is then a walk
+// of a step or two, and the longest copy at the next position is at least one
+// shorter (the same copy, one byte on), so few lengths are tried at each.
+class MatchFinder {
+  public:
+    explicit MatchFinder(std::span<const uint8_t> data)
+        : size(data.size()),
+          bytes(data.size() + kPadding, 0),
+          heads(static_cast<size_t>(kLengths) << kHashBits, -1),
+          previous(static_cast<size_t>(kLengths) * kRing, -1) {
+        std::copy(data.begin(), data.end(), bytes.begin());
+    }
 
-// The longest copy at every position (the nearest distance that gives it),
-// from hash chains over the last 4096 bytes: a shorter copy is a prefix of the
-// longest one, so the parse can take any length up to it.
+    // The nearest earlier position within reach whose next length bytes
+    // equal those at i, or -1.
+    int64_t Find(size_t i, int length) const {
+        const size_t level = static_cast<size_t>(length - kLz77MinLength);
+        const Words at = WordsAt(i, length);
+        int64_t p = heads[level << kHashBits | Bucket(at)];
+        while (p >= 0) {
+            const size_t distance = i - static_cast<size_t>(p);
+            if (distance > static_cast<size_t>(kLz77MaxDistance)) return -1;
+            if (distance >= static_cast<size_t>(kLz77MinDistance) &&
+                WordsAt(static_cast<size_t>(p), length) == at)
+                return p;
+            p = previous[level * kRing + static_cast<size_t>(p) % kRing];
+        }
+        return -1;
+    }
+
+    void Insert(size_t i) {
+        const int longest = static_cast<int>(std::min<size_t>(kLz77MaxLength, size - i));
+        const uint64_t a = Load(i);
+        const uint64_t b = Load(i + 8);
+        const uint64_t c = Load(i + 16);
+        for (int length = kLz77MinLength; length <= longest; ++length) {
+            const size_t level = static_cast<size_t>(length - kLz77MinLength);
+            int32_t& head = heads[level << kHashBits | Bucket({Low(a, length), Low(b, length - 8),
+                                                               Low(c, length - 16)})];
+            previous[level * kRing + i % kRing] = head;
+            head = static_cast<int32_t>(i);
+        }
+    }
+
+  private:
+    // The bytes read past the end as whole words.
+    static constexpr size_t kPadding = 24;
+
+    // The next length bytes (at most 18) at a position, as three words with
+    // the bytes beyond length cleared.
+    struct Words {
+        uint64_t a, b, c;
+        friend bool operator==(const Words&, const Words&) = default;
+    };
+
+    static uint64_t Low(uint64_t word, int count) {
+        if (count <= 0) return 0;
+        if (count >= 8) return word;
+        return word & ((uint64_t{1} << (8 * count)) - 1);
+    }
+
+    uint64_t Load(size_t at) const {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        return word;
+    }
+
+    Words WordsAt(size_t i, int length) const {
+        return {Low(Load(i), length), Low(Load(i + 8), length - 8), Low(Load(i + 16), length - 16)};
+    }
+
+    // Each level has its own table, so the length needs no part in the hash.
+    static size_t Bucket(const Words& w) {
+        const uint64_t h =
+            (w.a * 0x9E3779B97F4A7C15u) ^ (w.b * 0xC2B2AE3D27D4EB4Fu) ^ (w.c * 0x165667B19E3779F9u);
+        return static_cast<size_t>(h >> (64 - kHashBits));
+    }
+
+    size_t size;
+    std::vector<uint8_t> bytes;
+    std::vector<int32_t> heads;
+    std::vector<int32_t> previous;
+};
+
+// The longest copy at every position (the nearest distance that gives it):
+// a shorter copy is a prefix of the longest one, so the parse can take any
+// length up to it.
 std::vector<Match> LongestMatches(std::span<const uint8_t> data) {
     const size_t n = data.size();
     std::vector<Match> matches(n);
-    if (n < static_cast<size_t>(kLz77MinLength)) return matches;
-    std::vector<int32_t> head(size_t{1} << kHashBits, -1);
-    std::vector<int32_t> previous(n, -1);
-    const uint8_t* bytes = data.data();
+    MatchFinder finder(data);
+    int known = 0;  // a copy this long exists at i (one less than at i - 1)
     for (size_t i = 0; i + kLz77MinLength <= n; ++i) {
-        const uint32_t hash = Hash3(bytes + i);
         const int limit = static_cast<int>(std::min<size_t>(kLz77MaxLength, n - i));
         int best = 0;
-        size_t bestDistance = 0;
-        for (int32_t j = head[hash]; j >= 0; j = previous[static_cast<size_t>(j)]) {
-            const size_t distance = i - static_cast<size_t>(j);
-            if (distance > static_cast<size_t>(kLz77MaxDistance)) break;
-            if (distance < static_cast<size_t>(kLz77MinDistance)) continue;
-            const uint8_t* candidate = bytes + j;
-            // Only a candidate that goes on past the best so far can beat it.
-            if (best > 0 && candidate[best] != bytes[i + static_cast<size_t>(best)]) continue;
-            int length = 0;
-            while (length < limit && candidate[length] == bytes[i + static_cast<size_t>(length)])
-                ++length;
-            if (length > best) {
-                best = length;
-                bestDistance = distance;
-                if (best == limit) break;
-            }
+        int64_t from = -1;
+        for (int length = std::max(known, kLz77MinLength); length <= limit; ++length) {
+            const int64_t p = finder.Find(i, length);
+            if (p < 0) break;
+            best = length;
+            from = p;
         }
-        if (best >= kLz77MinLength)
-            matches[i] = {static_cast<uint8_t>(best), static_cast<uint16_t>(bestDistance)};
-        previous[i] = head[hash];
-        head[hash] = static_cast<int32_t>(i);
+        if (from >= 0)
+            matches[i] = {static_cast<uint8_t>(best),
+                          static_cast<uint16_t>(i - static_cast<size_t>(from))};
+        known = best > 0 ? best - 1 : 0;
+        finder.Insert(i);
     }
     return matches;
 }
