@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Times tilvane-export screen on one core: a 512 x 512 16-colour picture of 200 distinct
 # random tiles, each of its 4096 cells one of them mirrored at random, cut with
-# --reduce flips into the blank tile and the 200, saved as set and map files with their C.
+# --reduce flips into the blank tile and the 200, saved as set and map files with their C;
+# then the same with every data array compressed (--compress auto).
 # Usage: bench/screen_bench.sh BUILD_FOLDER (a Release build; scripts/bench passes its own).
 set -euo pipefail
 build="${1:?usage: $0 BUILD_FOLDER}"
@@ -46,25 +47,32 @@ perl -e '
     }
 ' >"$work/screen.bmp"
 
-walls=()
-peak=0
-for ((i = 0; i < runs; i++)); do
-    rm -rf "$work/out" && mkdir "$work/out"
-    start=$EPOCHREALTIME
-    if ! /usr/bin/time -v -o "$work/time.txt" "${pin[@]}" "$exe" screen "$work/screen.bmp" \
-        --map-size 512x512 --reduce flips --save-set "$work/out/bg.tlx" \
-        --save-map "$work/out/bg.tlm" -f bg >"$work/stdout.txt"; then
-        echo "tilvane-export screen failed" >&2
-        exit 1
-    fi
-    wall=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
-    rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
-    walls+=("$wall")
-    ((rss > peak)) && peak=$rss
-done
-tiles=$(sed -n 's/^wrote .*bg\.tlx (\([0-9]*\) tiles)$/\1/p' "$work/stdout.txt")
-median=$(printf '%s\n' "${walls[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
-printf '%-36s wall %6s ms  peak %7.1f MB  %s tiles   target: under 15 ms and 12 MB, 201 tiles\n' \
-    "512x512 screen, --reduce flips" "$median" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" \
-    "${tiles:-?}"
-[ "$tiles" = 201 ] || { echo "the screen kept ${tiles:-no} tiles, not 201" >&2; exit 1; }
+# One timed run series: the label, the target text, then options added to the run.
+measure() {
+    local label="$1" target="$2"
+    shift 2
+    walls=()
+    peak=0
+    for ((i = 0; i < runs; i++)); do
+        rm -rf "$work/out" && mkdir "$work/out"
+        start=$EPOCHREALTIME
+        if ! /usr/bin/time -v -o "$work/time.txt" "${pin[@]}" "$exe" screen "$work/screen.bmp" \
+            --map-size 512x512 --reduce flips --save-set "$work/out/bg.tlx" \
+            --save-map "$work/out/bg.tlm" -f bg "$@" >"$work/stdout.txt"; then
+            echo "tilvane-export screen failed" >&2
+            exit 1
+        fi
+        wall=$(awk -v a="$start" -v b="$EPOCHREALTIME" 'BEGIN { printf "%.1f", (b - a) * 1000 }')
+        rss=$(awk -F': ' '/Maximum resident set size/ { print $2 }' "$work/time.txt")
+        walls+=("$wall")
+        ((rss > peak)) && peak=$rss
+    done
+    tiles=$(sed -n 's/^wrote .*bg\.tlx (\([0-9]*\) tiles)$/\1/p' "$work/stdout.txt")
+    median=$(printf '%s\n' "${walls[@]}" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }')
+    printf '%-36s wall %6s ms  peak %7.1f MB  %s tiles   target: %s\n' \
+        "$label" "$median" "$(awk -v k="$peak" 'BEGIN { print k / 1024 }')" "${tiles:-?}" "$target"
+    [ "$tiles" = 201 ] || { echo "the screen kept ${tiles:-no} tiles, not 201" >&2; exit 1; }
+}
+
+measure "512x512 screen, --reduce flips" "under 15 ms and 12 MB, 201 tiles"
+measure "the same with --compress auto" "under 30 ms, 201 tiles" --compress auto
