@@ -104,7 +104,8 @@ std::optional<GbaFrame> CompileAndRun(const TempDir& dir, const std::string& sou
                                 " -mthumb -mthumb-interwork -mcpu=arm7tdmi -nostartfiles -nostdlib"
                                 " -ffreestanding -O2 -Wall -Wextra -Werror -I" +
                                 dir.Path().string() + " -T " + runtime + "/gba.ld " + runtime +
-                                "/crt0.s " + dir.File("main.c") + " " + sources + " -lgcc -o " + elf;
+                                "/crt0.s " + dir.File("main.c") + " " + sources + " -lgcc -o " +
+                                elf;
     if (std::system(compile.c_str()) != 0) {
         error = "failed: " + compile;
         return std::nullopt;
@@ -122,9 +123,13 @@ struct MapCase {
     bool is16Colour;
     bool rotateScale;
     int sizeIndex;
+    // Anything but None runs the page's compressed example instead.
+    Compression compression = Compression::None;
 };
 
-void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HelpMapExample : public ::testing::TestWithParam<MapCase> {};
 
@@ -145,9 +150,10 @@ TEST_P(HelpMapExample, ShowsTheMapAsTheMapEditorDoes) {
         s.SetColourMode(c.is16Colour);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                s.SetPixel(x, y, (x + 2 * y + i) % 9 == 4 ? 0
-                                                          : (x * 7 + y * 13 + i * 11) %
-                                                                (c.is16Colour ? 16 : 256));
+                s.SetPixel(x, y,
+                           (x + 2 * y + i) % 9 == 4
+                               ? 0
+                               : (x * 7 + y * 13 + i * 11) % (c.is16Colour ? 16 : 256));
         if (c.is16Colour) s.SetBank((i * 5 + 3) % kBankCount);
         set.Append(s);
     }
@@ -169,18 +175,21 @@ TEST_P(HelpMapExample, ShowsTheMapAsTheMapEditorDoes) {
 
     TempDir dir;
     const std::string folder = dir.Path().string() + "/";
-    const SpriteSetCResult sprites = WriteSpriteSetC(set, {folder, "ships", "ship"});
+    const CDataOptions options{c.compression, false};
+    const SpriteSetCResult sprites =
+        WriteSpriteSetC(SpriteSetCSource(set), {folder, "ships", "ship"}, options);
     ASSERT_TRUE(sprites.HeaderWritten() && sprites.SourceWritten());
-    const MapCResult map = WriteMapC({folder, "level", "bg"}, engine,
-                                     {c.rotateScale, c.sizeIndex, size.width, size.height,
-                                      c.is16Colour},
-                                     tiles.tileSprites);
+    const MapCResult map =
+        WriteMapC({folder, "level", "bg"}, engine,
+                  {c.rotateScale, c.sizeIndex, size.width, size.height, c.is16Colour},
+                  tiles.tileSprites, options);
     ASSERT_FALSE(map.refusal);
     ASSERT_EQ(map.files.header, WriteOutcome::Written);
     ASSERT_EQ(map.files.source, WriteOutcome::Written);
     const std::string data = TILVANE_TEST_DATA_DIR;
     const std::string program =
-        ExampleProgram(ReadFileBytes(data + "/../docs/help/gba.html"), "map-example");
+        ExampleProgram(ReadFileBytes(data + "/../docs/help/gba.html"),
+                       c.compression == Compression::None ? "map-example" : "compressed-example");
     ASSERT_FALSE(program.empty());
     WriteFileBytes(dir.File("main.c"), program);
 
@@ -211,11 +220,15 @@ TEST_P(HelpMapExample, ShowsTheMapAsTheMapEditorDoes) {
     EXPECT_EQ(mismatches, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, HelpMapExample,
-                         ::testing::Values(MapCase{"SixteenColourText512x256", true, false, 1},
-                                           MapCase{"TwoFiftySixColourText512x512", false, false, 3},
-                                           MapCase{"RotateScale256x256", false, true, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Maps, HelpMapExample,
+    ::testing::Values(MapCase{"SixteenColourText512x256", true, false, 1},
+                      MapCase{"TwoFiftySixColourText512x512", false, false, 3},
+                      MapCase{"RotateScale256x256", false, true, 1},
+                      MapCase{"SixteenColourText512x256Lz77", true, false, 1, Compression::Lz77},
+                      MapCase{"TwoFiftySixColourText512x512Rle", false, false, 3, Compression::Rle},
+                      MapCase{"RotateScale256x256Huffman", false, true, 1, Compression::Huffman}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tilvane
