@@ -104,8 +104,7 @@ std::optional<GbaFrame> CompileAndRun(const TempDir& dir, const std::string& sou
                                 " -mthumb -mthumb-interwork -mcpu=arm7tdmi -nostartfiles -nostdlib"
                                 " -ffreestanding -O2 -Wall -Wextra -Werror -I" +
                                 dir.Path().string() + " -T " + runtime + "/gba.ld " + runtime +
-                                "/crt0.s " + dir.File("main.c") + " " + sources + " -lgcc -o " +
-                                elf;
+                                "/crt0.s " + dir.File("main.c") + " " + sources + " -lgcc -o " + elf;
     if (std::system(compile.c_str()) != 0) {
         error = "failed: " + compile;
         return std::nullopt;
@@ -127,9 +126,7 @@ struct MapCase {
     Compression compression = Compression::None;
 };
 
-void PrintTo(const MapCase& c, std::ostream* os) {
-    *os << c.name;
-}
+void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
 
 class HelpMapExample : public ::testing::TestWithParam<MapCase> {};
 
@@ -150,10 +147,9 @@ TEST_P(HelpMapExample, ShowsTheMapAsTheMapEditorDoes) {
         s.SetColourMode(c.is16Colour);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                s.SetPixel(x, y,
-                           (x + 2 * y + i) % 9 == 4
-                               ? 0
-                               : (x * 7 + y * 13 + i * 11) % (c.is16Colour ? 16 : 256));
+                s.SetPixel(x, y, (x + 2 * y + i) % 9 == 4 ? 0
+                                                          : (x * 7 + y * 13 + i * 11) %
+                                                                (c.is16Colour ? 16 : 256));
         if (c.is16Colour) s.SetBank((i * 5 + 3) % kBankCount);
         set.Append(s);
     }
