@@ -261,9 +261,9 @@ INSTANTIATE_TEST_SUITE_P(Sets, GbaCompress, ::testing::Values(true, false), [](c
 TEST(GbaCompressMutations, ADistanceOneCopyIntoVideoMemoryIsCaught) {
     const Scene scene = MakeScene(true);
     int copies = 0;
-    const RunC c{{Compression::Lz77, Lz77WithDistanceOne(scene.Tiles(), copies)},
-                 Encoded(scene.Map(), Compression::Lz77),
-                 {}};
+    RunC c;
+    c.tiles = {Compression::Lz77, Lz77WithDistanceOne(scene.Tiles(), copies)};
+    c.map = Encoded(scene.Map(), Compression::Lz77);
     ASSERT_GT(copies, 0);
     std::string error;
     const RunC plainC{{Compression::None, scene.Tiles()}, {Compression::None, scene.Map()}, {}};
