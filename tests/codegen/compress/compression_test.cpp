@@ -238,6 +238,51 @@ TEST(BiosCompression, HuffmanTreesOfAllShapesFitTheTable) {
     }
 }
 
+// Many inputs of every make-up (runs, repeats near and far, few and many
+// byte values) round-trip in every format, and LZ77 the same in video memory.
+TEST(BiosCompression, RandomInputsRoundTrip) {
+    std::mt19937 rng(99);
+    for (int trial = 0; trial < 250; ++trial) {
+        const size_t n = rng() % 6000;
+        const int alphabet = 1 + static_cast<int>(rng() % 256);
+        Bytes data;
+        while (data.size() < n) {
+            switch (rng() % 3) {
+                case 0:
+                    data.insert(data.end(), 1 + rng() % 200,
+                                static_cast<uint8_t>(rng() % alphabet));
+                    break;
+                case 1:
+                    if (!data.empty()) {
+                        const size_t back = 1 + rng() % std::min<size_t>(data.size(), 5000);
+                        const size_t length = 1 + rng() % 40;
+                        for (size_t k = 0; k < length; ++k)
+                            data.push_back(data[data.size() - back]);
+                    }
+                    break;
+                default:
+                    for (size_t k = 0, m = 1 + rng() % 30; k < m; ++k)
+                        data.push_back(static_cast<uint8_t>(rng() % alphabet));
+            }
+        }
+        data.resize(n);
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        for (const Compression format :
+             {Compression::Lz77, Compression::Rle, Compression::Huffman}) {
+            const auto stream = Compress(data, format);
+            ASSERT_TRUE(stream.has_value());
+            std::string error;
+            const auto decoded = DecodeBiosStream(stream->bytes, error);
+            ASSERT_TRUE(decoded.has_value()) << CompressionName(format) << ": " << error;
+            ASSERT_EQ(*decoded, data) << CompressionName(format);
+        }
+        Bytes even = data;
+        even.resize(even.size() / 2 * 2);
+        Bytes vram = DecodeLz77Vram(EncodeLz77(even), 0xA5);
+        ASSERT_EQ(vram, even);
+    }
+}
+
 // ---- Brute force on small inputs: every parse, every code.
 
 size_t Padded(size_t bytes) {
