@@ -146,14 +146,14 @@ std::vector<uint8_t> EncodeLz77(std::span<const uint8_t> data) {
     // The fewest bits from each position to the end. The flag bytes hold 8
     // blocks each, so ceil(blocks / 8) + literals + 2 * copies bytes follow from
     // 8 * (literals + 2 * copies) + blocks bits: the fewest bits give the
-    // fewest bytes too.
-    std::vector<uint64_t> cost(n + 1, 0);
+    // fewest bytes too. At most 9 bits a byte: 32 bits hold them.
+    std::vector<uint32_t> cost(n + 1, 0);
     std::vector<uint8_t> step(n, 1);  // 1: a literal; otherwise the copy's length
     for (size_t i = n; i-- > 0;) {
-        uint64_t best = kLiteralBits + cost[i + 1];
+        uint32_t best = kLiteralBits + cost[i + 1];
         uint8_t bestStep = 1;
         for (int length = kLz77MinLength; length <= matches[i].length; ++length) {
-            const uint64_t c = kCopyBits + cost[i + static_cast<size_t>(length)];
+            const uint32_t c = kCopyBits + cost[i + static_cast<size_t>(length)];
             if (c < best) {
                 best = c;
                 bestStep = static_cast<uint8_t>(length);
