@@ -5,7 +5,8 @@
 #    200, saved as set and map files with their C;
 #  - a 256 x 256 24-bit picture of 1024 distinct tiles (one of them the transparent blank
 #    cell), each cell's colours drawn from one of 16 banks of 15 out of 200 colours, packed
-#    into palette banks.
+#    into palette banks;
+#  - the anchor again with every data array compressed (--compress auto).
 # Usage: bench/screen_bench.sh BUILD_FOLDER (a Release build; scripts/bench passes its own).
 set -euo pipefail
 build="${1:?usage: $0 BUILD_FOLDER}"
@@ -113,5 +114,7 @@ measure() {
 }
 
 measure "screen 512x512, --reduce flips" 201 "$work/screen.bmp" --map-size 512x512 --reduce flips
+measure "screen 512x512, --reduce flips, --compress auto" 201 "$work/screen.bmp" --map-size 512x512 \
+    --reduce flips --compress auto
 measure "screen 256x256 true colour, 16 banks" 1024 "$work/banks.bmp" --map-size 256x256 \
     --transparent 000000

@@ -114,10 +114,15 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
         sprites =
             std::make_unique<BitmapCellsCSource>(cut.bitmap, cut.settings, cut.sixteenColours);
     }
-    const SpriteSetCResult result = WriteSpriteSetC(*sprites, settings);
+    const SpriteSetCResult result = WriteSpriteSetC(*sprites, settings, options.data);
+    if (result.refusal) {
+        Report({*result.refusal}, err);
+        return kExportFailed;
+    }
     if (!options.quiet) {
         if (result.HeaderWritten()) out << "wrote " << CHeaderPath(settings) << '\n';
         if (result.SourceWritten()) out << "wrote " << CSourcePath(settings) << '\n';
+        if (result.binary == WriteOutcome::Written) out << "wrote " << result.binaryPath << '\n';
     }
     std::vector<Message> messages = SpriteSetCMessages(result);
 

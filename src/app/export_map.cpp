@@ -90,7 +90,8 @@ int RunMapExport(const ExportOptions& options, std::ostream& out, std::ostream& 
         settings = std::move(resolved.settings);
         return true;
     };
-    const auto result = RunGenerateMapC(editor.document, editor.engine, editor.tiles, dialog);
+    const auto result =
+        RunGenerateMapC(editor.document, editor.engine, editor.tiles, dialog, options.data);
     if (!result) {
         messages.insert(messages.end(), nameFailures.begin(), nameFailures.end());
         Report(messages, err);
@@ -102,6 +103,7 @@ int RunMapExport(const ExportOptions& options, std::ostream& out, std::ostream& 
             out << "wrote " << CHeaderPath(settings) << '\n';
         if (result->files.source == WriteOutcome::Written)
             out << "wrote " << CSourcePath(settings) << '\n';
+        if (result->binary == WriteOutcome::Written) out << "wrote " << result->binaryPath << '\n';
     }
     out.flush();
     for (Message& m : MapCMessages(*result)) messages.push_back(std::move(m));

@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "app/export_data_options.h"
 #include "app/export_tiled_options.h"
 #include "core/map/map_size_table.h"
 #include "core/sprite_shape.h"
@@ -33,6 +34,8 @@ enum class Option {
     Output,
     Transparent,
     Banks,
+    Compress,
+    Binary,
 };
 
 // The forms an option belongs to, as bits.
@@ -53,7 +56,7 @@ struct OptionName {
     unsigned forms;
 };
 
-constexpr std::array<OptionName, 21> kOptions{{
+constexpr std::array<OptionName, 23> kOptions{{
     {Option::Directory, 'd', "directory", true, kCForms},
     {Option::File, 'f', "file", true, kCForms},
     {Option::Array, 'a', "array", true, kCForms},
@@ -75,6 +78,8 @@ constexpr std::array<OptionName, 21> kOptions{{
     {Option::Output, 'o', "output", true, kToTiled},
     {Option::Transparent, 0, "transparent", true, kScreen},
     {Option::Banks, 0, "banks", true, kScreen},
+    {Option::Compress, 0, kCompressOptionName, true, kCForms},
+    {Option::Binary, 0, kBinaryOptionName, false, kCForms},
 }};
 
 unsigned FormBit(ExportForm form) {
@@ -247,6 +252,11 @@ std::optional<std::string> Apply(const OptionName& o, const std::string& value,
             if (value.empty()) return "-o needs a file name";
             options.outputPath = value;
             break;
+        case Option::Compress:
+            return ApplyCompressValue(value, options.data);
+        case Option::Binary:
+            options.data.binary = true;
+            break;
         case Option::Quiet:
             options.quiet = true;
             break;
@@ -329,6 +339,10 @@ ParsedCommandLine ParseExportCommandLine(const std::vector<std::string>& args) {
         mapSizeGiven = mapSizeGiven || o->option == Option::MapSize;
         if (o->option == Option::Directory) givenWithoutFile = "-d";
         if (o->option == Option::Array && givenWithoutFile == nullptr) givenWithoutFile = "-a";
+        if (o->option == Option::Compress && givenWithoutFile == nullptr)
+            givenWithoutFile = "--compress";
+        if (o->option == Option::Binary && givenWithoutFile == nullptr)
+            givenWithoutFile = "--binary";
 
         std::string value;
         if (o->takesValue) {
@@ -409,6 +423,9 @@ std::string ExportUsage() {
            "  -q, --quiet           print nothing but errors and warnings\n"
            "  -h, --help            print this help\n"
            "      --version         print the version\n"
+           "\n"
+           "Data arrays, every form:\n" +
+           std::string(DataOptionsUsage()) +
            "\n"
            "Bitmap input:\n"
            "      --size WxH        sprite size: 8x8 16x16 32x32 64x64 16x8 32x8 32x16\n"

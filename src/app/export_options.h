@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/c_data_array.h"
 #include "core/bitmap_import.h"
 #include "core/map/screen_tiles.h"
 
@@ -28,6 +29,7 @@ struct ExportOptions {
     std::optional<std::string> arrayName;
     std::optional<std::string> saveSetPath;
     bool quiet = false;
+    CDataOptions data;  // --compress and --binary, every form
 
     // Bitmap input only.
     std::optional<int> shapeIndex;  // a row of the shape table

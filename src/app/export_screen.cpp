@@ -380,15 +380,30 @@ int RunScreenExport(const ExportOptions& options, std::ostream& out, std::ostrea
         const std::vector<uint16_t>& values = documents.mapCData;
         const MapCLayout layout{map.rotateScale, map.sizeIndex, map.width, map.height,
                                 set.sixteenColours};
+        const ScreenSetCSource setSource(set);
+        // At most 1024 tiles and a 128 x 128 map: far below the BIOS's size limit.
+        const CompressedData tileData =
+            MakeCDataArray(SpriteSetDataValues(setSource), options.data).data;
+        const CompressedData mapData = MakeCDataArray(values, options.data).data;
+        const bool compressed = options.data.compression != Compression::None;
         outputs.push_back({CHeaderPath(setC),
-                           FormatSpriteSetHeader(ScreenSetCSource(set), setC).text,
+                           FormatSpriteSetHeader(setSource, setC, &tileData).text,
                            "Failed to create header file"});
-        outputs.push_back({CSourcePath(setC), FormatSpriteSetSource(ScreenSetCSource(set), setC),
+        outputs.push_back({CSourcePath(setC), FormatSpriteSetSource(setSource, setC, &tileData),
                            "Failed to create source file"});
-        outputs.push_back({CHeaderPath(mapC), FormatMapHeader(mapC, layout, values.size()),
+        outputs.push_back({CHeaderPath(mapC),
+                           FormatMapHeader(mapC, layout, values.size(), &mapData),
                            "Failed to create header file"});
         outputs.push_back(
-            {CSourcePath(mapC), FormatMapSource(mapC, values), "Failed to create source file"});
+            {CSourcePath(mapC),
+             compressed ? FormatCompressedMapSource(mapC, mapData) : FormatMapSource(mapC, values),
+             "Failed to create source file"});
+        if (options.data.binary) {
+            for (const auto& [c, data] : {std::pair{&setC, &tileData}, std::pair{&mapC, &mapData}})
+                outputs.push_back({CBinaryPath(*c),
+                                   std::string(data->bytes.begin(), data->bytes.end()),
+                                   "Failed to create binary file"});
+        }
     }
     if (auto fault = SameFileFault(options.input, outputs)) {
         Report({*fault}, err);

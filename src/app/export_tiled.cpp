@@ -9,6 +9,7 @@
 
 #include "app/export_c_settings.h"
 #include "app/export_command.h"
+#include "codegen/c_data_array.h"
 #include "codegen/c_output_files.h"
 #include "codegen/map_c.h"
 #include "codegen/sprite_set_c.h"
@@ -242,15 +243,31 @@ int RunTiledImport(const ExportOptions& options, std::ostream& out, std::ostream
         }
         const MapCLayout layout{map.rotateScale, map.sizeIndex, map.width, map.height,
                                 set.is16Colour == 1};
-        outputs.push_back({CHeaderPath(names->set), FormatSpriteSetHeader(set, names->set).text,
+        // At most 1024 tiles and a 128 x 128 map: far below the BIOS's size limit.
+        const CompressedData tileData =
+            MakeCDataArray(SpriteSetDataValues(SpriteSetCSource(set)), options.data).data;
+        const CompressedData mapData = MakeCDataArray(data.values, options.data).data;
+        const bool compressed = options.data.compression != Compression::None;
+        outputs.push_back({CHeaderPath(names->set),
+                           FormatSpriteSetHeader(set, names->set, &tileData).text,
                            "Failed to create header file", ""});
-        outputs.push_back({CSourcePath(names->set), FormatSpriteSetSource(set, names->set),
+        outputs.push_back({CSourcePath(names->set),
+                           FormatSpriteSetSource(set, names->set, &tileData),
                            "Failed to create source file", ""});
         outputs.push_back({CHeaderPath(names->map),
-                           FormatMapHeader(names->map, layout, data.values.size()),
+                           FormatMapHeader(names->map, layout, data.values.size(), &mapData),
                            "Failed to create header file", ""});
-        outputs.push_back({CSourcePath(names->map), FormatMapSource(names->map, data.values),
+        outputs.push_back({CSourcePath(names->map),
+                           compressed ? FormatCompressedMapSource(names->map, mapData)
+                                      : FormatMapSource(names->map, data.values),
                            "Failed to create source file", ""});
+        if (options.data.binary) {
+            for (const auto& [c, array] :
+                 {std::pair{&names->set, &tileData}, std::pair{&names->map, &mapData}})
+                outputs.push_back({CBinaryPath(*c),
+                                   std::string(array->bytes.begin(), array->bytes.end()),
+                                   "Failed to create binary file", ""});
+        }
     }
     if (auto fault = SameFileFault(inputs, outputs)) {
         Report({*fault}, err);

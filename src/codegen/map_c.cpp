@@ -98,7 +98,7 @@ MapCDefines MapCDefinesOf(const MapCLayout& layout) {
 }
 
 std::string FormatMapHeader(const CSourceSettings& settings, const MapCLayout& layout,
-                            size_t dataLength) {
+                            size_t dataLength, const CompressedData* data) {
     const std::string arrayUpper = UpperCased(settings.arrayName);
     const auto length = static_cast<int64_t>(dataLength);
     const MapCDefines defines = MapCDefinesOf(layout);
@@ -111,9 +111,14 @@ std::string FormatMapHeader(const CSourceSettings& settings, const MapCLayout& l
     AppendDefine(out, arrayUpper, "_SIZE", defines.size);
     out.Append('\n');
     AppendDefine(out, arrayUpper, "_DATA_LEN", length);
-    out.Append("extern const unsigned short " + settings.arrayName + "_data[");
-    out.AppendDecimal(length);
-    out.Append("];\n\n");
+    if (data != nullptr && data->format != Compression::None) {
+        AppendCompressedDeclaration(out, settings.arrayName, *data);
+        out.Append('\n');
+    } else {
+        out.Append("extern const unsigned short " + settings.arrayName + "_data[");
+        out.AppendDecimal(length);
+        out.Append("];\n\n");
+    }
     out.Append(kCHeaderCppClose);
     out.Append("\n#endif\n");
     return std::move(out).Text();
@@ -136,6 +141,41 @@ std::string FormatMapSource(const CSourceSettings& settings, std::span<const uin
     return std::move(out).Text();
 }
 
+std::string FormatCompressedMapSource(const CSourceSettings& settings, const CompressedData& data) {
+    CTextBuffer out;
+    AppendCompressedArray(out, settings.arrayName, data);
+    return std::move(out).Text();
+}
+
+MapCResult WriteMapC(const CSourceSettings& settings, const MapEditBuffer& engine,
+                     const MapCLayout& layout, std::span<const Sprite> tileSprites,
+                     const CDataOptions& options, const TempStreamOpener& open) {
+    if (options.Plain()) return WriteMapC(settings, engine, layout, tileSprites, open);
+    MapCResult result;
+    MapCData values = MapCValues(engine, layout, tileSprites);
+    if (values.refusal) {
+        result.refusal = std::move(values.refusal);
+        return result;
+    }
+    CDataArray array = MakeCDataArray(values.values, options);
+    if (array.refusal) {
+        result.refusal = std::move(array.refusal);
+        return result;
+    }
+    const bool compressed = array.data.format != Compression::None;
+    const std::string header = FormatMapHeader(settings, layout, values.values.size(), &array.data);
+    const std::string source = compressed ? FormatCompressedMapSource(settings, array.data)
+                                          : FormatMapSource(settings, values.values);
+    const CFilesAndBinary written = WriteCFilesAndBinary(
+        settings, [&](CTextBuffer& out) { out.Append(header); },
+        [&](CTextBuffer& out) { out.Append(source); }, options.binary ? &array.data.bytes : nullptr,
+        open);
+    result.files = written.files;
+    result.binary = written.binary;
+    if (result.binary) result.binaryPath = CBinaryPath(settings);
+    return result;
+}
+
 MapCResult WriteMapC(const CSourceSettings& settings, const MapEditBuffer& engine,
                      const MapCLayout& layout, std::span<const Sprite> tileSprites,
                      const TempStreamOpener& open) {
@@ -152,12 +192,23 @@ MapCResult WriteMapC(const CSourceSettings& settings, const MapEditBuffer& engin
 
 std::vector<Message> MapCMessages(const MapCResult& result) {
     if (result.refusal) return {*result.refusal};
-    return CFileFailureMessages(result.files);
+    std::vector<Message> messages = CFileFailureMessages(result.files);
+    if (result.binary && *result.binary != WriteOutcome::Written)
+        messages.push_back(CBinaryFailureMessage(result.binaryPath, *result.binary));
+    return messages;
 }
 
 std::optional<MapCResult> RunGenerateMapC(MapDocument& document, const MapEditBuffer& engine,
                                           const TileSet& tiles,
                                           const std::function<bool(CSourceSettings&)>& runDialog,
+                                          const TempStreamOpener& open) {
+    return RunGenerateMapC(document, engine, tiles, runDialog, CDataOptions{}, open);
+}
+
+std::optional<MapCResult> RunGenerateMapC(MapDocument& document, const MapEditBuffer& engine,
+                                          const TileSet& tiles,
+                                          const std::function<bool(CSourceSettings&)>& runDialog,
+                                          const CDataOptions& options,
                                           const TempStreamOpener& open) {
     // The folder of the map's own file wins over one chosen earlier.
     if (!document.mapFilePath.empty())
@@ -165,7 +216,7 @@ std::optional<MapCResult> RunGenerateMapC(MapDocument& document, const MapEditBu
     if (!runDialog(document.cSource)) return std::nullopt;
     const MapCLayout layout{document.rotateScale, document.sizeIndex, document.mapWidth,
                             document.mapHeight, tiles.is16Colour};
-    return WriteMapC(document.cSource, engine, layout, tiles.tileSprites, open);
+    return WriteMapC(document.cSource, engine, layout, tiles.tileSprites, options, open);
 }
 
 std::vector<Message> GenerateMapC(MapDocument& document, const MapEditBuffer& engine,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "codegen/c_data_array.h"
 #include "codegen/c_output_files.h"
 #include "core/atomic_file.h"
 #include "core/c_source_settings.h"
@@ -55,17 +56,22 @@ struct MapCDefines {
 MapCDefines MapCDefinesOf(const MapCLayout& layout);
 
 // The header: include guard, the ROT, COL, SIZE and DATA_LEN constants and the
-// data declaration.
+// data declaration; with compressed data, the declaration of that stream
+// (DATA_LEN stays the count of 16-bit values).
 std::string FormatMapHeader(const CSourceSettings& settings, const MapCLayout& layout,
-                            size_t dataLength);
+                            size_t dataLength, const CompressedData* data = nullptr);
 // The source: the data array, "0x%4.4x," a value, a line break after every
 // position 7 more than a multiple of 8 (counted from 1).
 std::string FormatMapSource(const CSourceSettings& settings, std::span<const uint16_t> values);
+// The source of compressed data: the stream as 32-bit words.
+std::string FormatCompressedMapSource(const CSourceSettings& settings, const CompressedData& data);
 
 // How writing a map's C output went.
 struct MapCResult {
     std::optional<Message> refusal;  // the map cannot be written; no file was touched
     CFileOutcomes files;
+    std::optional<WriteOutcome> binary;  // ARRAY_data.bin, when it was asked for
+    std::string binaryPath;
 };
 
 // Writes directory + fileName + ".h" and ".c" as the sprite C output does, or
@@ -73,9 +79,13 @@ struct MapCResult {
 MapCResult WriteMapC(const CSourceSettings& settings, const MapEditBuffer& engine,
                      const MapCLayout& layout, std::span<const Sprite> tileSprites,
                      const TempStreamOpener& open = {});
+// The same with the data compressed and written as a binary as asked.
+MapCResult WriteMapC(const CSourceSettings& settings, const MapEditBuffer& engine,
+                     const MapCLayout& layout, std::span<const Sprite> tileSprites,
+                     const CDataOptions& options, const TempStreamOpener& open = {});
 
-// What to tell the user, in order: the refusal, or the header failure and
-// then the source failure.
+// What to tell the user, in order: the refusal, or the header failure,
+// the source failure and the binary failure.
 std::vector<Message> MapCMessages(const MapCResult& result);
 
 // The map editor's Generate C: the map file's folder becomes the output
@@ -90,6 +100,11 @@ std::vector<Message> GenerateMapC(MapDocument& document, const MapEditBuffer& en
 std::optional<MapCResult> RunGenerateMapC(MapDocument& document, const MapEditBuffer& engine,
                                           const TileSet& tiles,
                                           const std::function<bool(CSourceSettings&)>& runDialog,
+                                          const TempStreamOpener& open = {});
+std::optional<MapCResult> RunGenerateMapC(MapDocument& document, const MapEditBuffer& engine,
+                                          const TileSet& tiles,
+                                          const std::function<bool(CSourceSettings&)>& runDialog,
+                                          const CDataOptions& options,
                                           const TempStreamOpener& open = {});
 
 }  // namespace tilvane

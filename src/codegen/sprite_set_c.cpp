@@ -86,7 +86,8 @@ std::vector<CSpriteInfo> SpriteSetInfoRecords(const CSpriteSource& sprites) {
 }
 
 SpriteSetHeaderText FormatSpriteSetHeader(const CSpriteSource& sprites,
-                                          const CSourceSettings& settings) {
+                                          const CSourceSettings& settings,
+                                          const CompressedData* data) {
     const std::string arrayUpper = UpperCased(settings.arrayName);
     const std::string& array = settings.arrayName;
     const int64_t dataLength = DataLength(sprites);
@@ -99,9 +100,15 @@ SpriteSetHeaderText FormatSpriteSetHeader(const CSpriteSource& sprites,
     out.Append("\n\nextern const unsigned short " + array + "_pal[256];\n");
     out.Append("#define " + arrayUpper + "_DATA_LEN ");
     out.AppendDecimal(dataLength);
-    out.Append("\nextern const unsigned short " + array + "_data[");
-    out.AppendDecimal(dataLength);
-    out.Append("];\n\n");
+    if (data != nullptr && data->format != Compression::None) {
+        out.Append('\n');
+        AppendCompressedDeclaration(out, array, *data);
+        out.Append('\n');
+    } else {
+        out.Append("\nextern const unsigned short " + array + "_data[");
+        out.AppendDecimal(dataLength);
+        out.Append("];\n\n");
+    }
 
     bool anyName = false;
     for (int i = 0; i < sprites.Count(); ++i) {
@@ -130,12 +137,13 @@ SpriteSetHeaderText FormatSpriteSetHeader(const CSpriteSource& sprites,
 }
 
 SpriteSetHeaderText FormatSpriteSetHeader(const SpriteSet& spriteSet,
-                                          const CSourceSettings& settings) {
-    return FormatSpriteSetHeader(SpriteSetCSource(spriteSet), settings);
+                                          const CSourceSettings& settings,
+                                          const CompressedData* data) {
+    return FormatSpriteSetHeader(SpriteSetCSource(spriteSet), settings, data);
 }
 
 void AppendSpriteSetSource(CTextBuffer& out, const CSpriteSource& sprites,
-                           const CSourceSettings& settings) {
+                           const CSourceSettings& settings, const CompressedData* data) {
     const std::string& array = settings.arrayName;
     out.Append(kInfoType);
     out.Append("const unsigned short " + array + "_pal[256]=\n{\n");
@@ -147,16 +155,22 @@ void AppendSpriteSetSource(CTextBuffer& out, const CSpriteSource& sprites,
     }
     out.Append("};\n\n");
 
-    out.Append("const unsigned short " + array + "_data[");
-    out.AppendDecimal(DataLength(sprites));
-    out.Append("]=\n{\n");
-    for (int i = 0; i < sprites.Count(); ++i) {
-        AppendObjectComment(out, i + 1);
-        AppendSpriteData(out, sprites.At(i));
+    if (data != nullptr && data->format != Compression::None) {
+        // One stream for every sprite: the per-object comments have no place in it.
+        AppendCompressedArray(out, array, *data);
         out.Append('\n');
-        out.Spill();
+    } else {
+        out.Append("const unsigned short " + array + "_data[");
+        out.AppendDecimal(DataLength(sprites));
+        out.Append("]=\n{\n");
+        for (int i = 0; i < sprites.Count(); ++i) {
+            AppendObjectComment(out, i + 1);
+            AppendSpriteData(out, sprites.At(i));
+            out.Append('\n');
+            out.Spill();
+        }
+        out.Append("};\n\n");
     }
-    out.Append("};\n\n");
 
     out.Append("const GFXInfoType " + array + "_info[");
     out.AppendDecimal(sprites.Count());
@@ -172,19 +186,27 @@ void AppendSpriteSetSource(CTextBuffer& out, const CSpriteSource& sprites,
     out.Append("};\n");
 }
 
-std::string FormatSpriteSetSource(const SpriteSet& spriteSet, const CSourceSettings& settings) {
-    return FormatSpriteSetSource(SpriteSetCSource(spriteSet), settings);
+std::string FormatSpriteSetSource(const SpriteSet& spriteSet, const CSourceSettings& settings,
+                                  const CompressedData* data) {
+    return FormatSpriteSetSource(SpriteSetCSource(spriteSet), settings, data);
 }
 
-std::string FormatSpriteSetSource(const CSpriteSource& sprites, const CSourceSettings& settings) {
+std::string FormatSpriteSetSource(const CSpriteSource& sprites, const CSourceSettings& settings,
+                                  const CompressedData* data) {
     const int64_t dataLength = DataLength(sprites);
     CTextBuffer out;
     // Data at 7 characters a value and one line break per 8, plus a little
     // for the framing and about 60 characters a sprite for comments and info.
     out.Reserve(static_cast<size_t>(dataLength) * 7 + static_cast<size_t>(dataLength) / 8 +
                 static_cast<size_t>(sprites.Count()) * 64 + 2560);
-    AppendSpriteSetSource(out, sprites, settings);
+    AppendSpriteSetSource(out, sprites, settings, data);
     return std::move(out).Text();
+}
+
+std::vector<uint16_t> SpriteSetDataValues(const CSpriteSource& sprites) {
+    std::vector<uint16_t> values;
+    for (int i = 0; i < sprites.Count(); ++i) AppendSpriteValues(values, sprites.At(i));
+    return values;
 }
 
 SpriteSetCResult WriteSpriteSetC(const CSpriteSource& sprites, const CSourceSettings& settings,
@@ -203,8 +225,32 @@ SpriteSetCResult WriteSpriteSetC(const SpriteSet& spriteSet, const CSourceSettin
     return WriteSpriteSetC(SpriteSetCSource(spriteSet), settings, open);
 }
 
+SpriteSetCResult WriteSpriteSetC(const CSpriteSource& sprites, const CSourceSettings& settings,
+                                 const CDataOptions& options, const TempStreamOpener& open) {
+    if (options.Plain()) return WriteSpriteSetC(sprites, settings, open);
+    SpriteSetCResult result;
+    CDataArray array = MakeCDataArray(SpriteSetDataValues(sprites), options);
+    if (array.refusal) {
+        result.refusal = std::move(array.refusal);
+        return result;
+    }
+    const SpriteSetHeaderText header = FormatSpriteSetHeader(sprites, settings, &array.data);
+    const CFilesAndBinary written = WriteCFilesAndBinary(
+        settings, [&](CTextBuffer& out) { out.Append(header.text); },
+        [&](CTextBuffer& out) { AppendSpriteSetSource(out, sprites, settings, &array.data); },
+        options.binary ? &array.data.bytes : nullptr, open);
+    result.files = written.files;
+    result.binary = written.binary;
+    if (result.binary) result.binaryPath = CBinaryPath(settings);
+    result.namesChanged = result.HeaderWritten() && header.namesChanged;
+    return result;
+}
+
 std::vector<Message> SpriteSetCMessages(const SpriteSetCResult& result) {
+    if (result.refusal) return {*result.refusal};
     std::vector<Message> messages = CFileFailureMessages(result.files);
+    if (result.binary && *result.binary != WriteOutcome::Written)
+        messages.push_back(CBinaryFailureMessage(result.binaryPath, *result.binary));
     if (result.namesChanged) {
         messages.push_back({"Some sprite names were changed\nto make them valid identifiers.",
                             "Notice", MessageIcon::Warning});

@@ -157,6 +157,30 @@ protected:
             files.push_back(dir.File(g.fileName + ".c"));
             files.push_back(user);
         }
+        // Each data array compressed in each format, under its own names.
+        for (const auto& [compression, suffix] :
+             {std::pair{Compression::Lz77, "_lz77"}, std::pair{Compression::Rle, "_rle"},
+              std::pair{Compression::Huffman, "_huffman"}}) {
+            const CDataOptions options{compression, false};
+            for (const GeneratedSet& g : MakeSets()) {
+                const CSourceSettings names{dir.Path().string() + "/", g.fileName + suffix,
+                                            g.arrayName + suffix};
+                const SpriteSetCResult result =
+                    WriteSpriteSetC(SpriteSetCSource(g.set), names, options);
+                ASSERT_TRUE(result.HeaderWritten() && result.SourceWritten()) << names.fileName;
+                AddCompressedUser(names, true);
+            }
+            for (const GeneratedMap& g : MakeMaps()) {
+                const CSourceSettings names{dir.Path().string() + "/", g.fileName + suffix,
+                                            g.arrayName + suffix};
+                MapEditBuffer engine = testing::MakeEngine(g.layout.width, g.layout.height, 256);
+                engine.SetRotateScale(g.layout.rotateScale);
+                DrawMap(engine, random, g.layout.rotateScale ? 256 : 2);
+                ASSERT_TRUE(
+                    MapCMessages(WriteMapC(names, engine, g.layout, sprites, options)).empty());
+                AddCompressedUser(names, false);
+            }
+        }
         // One file of the game takes in every header at once.
         std::string all;
         for (const GeneratedSet& g : MakeSets()) all += "#include \"" + g.fileName + ".h\"\n";
@@ -166,6 +190,24 @@ protected:
         WriteFileBytes(together, all);
         files.push_back(dir.File("level.c"));  // keeps sources and users in pairs
         files.push_back(together);
+    }
+
+    // A game file that hands the stream to the BIOS as its word pointer and
+    // reads the sizes and the format from the header.
+    void AddCompressedUser(const CSourceSettings& names, bool set) {
+        const std::string upper = UpperCased(names.arrayName);
+        std::string text = "#include \"" + names.fileName + ".h\"\n\n";
+        text += "const unsigned int* Stream(void) { return " + names.arrayName + "_data; }\n";
+        text += "unsigned long Sizes(void) { return " + upper + "_DATA_LEN * 2ul + " + upper +
+                "_DATA_COMPRESSED_LEN + sizeof " + names.arrayName + "_data; }\n";
+        text += "int Format(void) {\n#if defined " + upper + "_DATA_LZ77\n    return " + upper +
+                "_DATA_LZ77;\n#elif defined " + upper + "_DATA_RLE\n    return " + upper +
+                "_DATA_RLE;\n#else\n    return " + upper + "_DATA_HUFFMAN;\n#endif\n}\n";
+        if (set) text += "int Count(void) { return " + upper + "_NO; }\n";
+        const std::string user = dir.File("use_" + names.fileName + ".c");
+        WriteFileBytes(user, text);
+        files.push_back(dir.File(names.fileName + ".c"));
+        files.push_back(user);
     }
 
     void CompileEach(const std::string& compiler) {

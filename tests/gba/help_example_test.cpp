@@ -122,6 +122,8 @@ struct MapCase {
     bool is16Colour;
     bool rotateScale;
     int sizeIndex;
+    // Anything but None runs the page's compressed example instead.
+    Compression compression = Compression::None;
 };
 
 void PrintTo(const MapCase& c, std::ostream* os) { *os << c.name; }
@@ -169,18 +171,21 @@ TEST_P(HelpMapExample, ShowsTheMapAsTheMapEditorDoes) {
 
     TempDir dir;
     const std::string folder = dir.Path().string() + "/";
-    const SpriteSetCResult sprites = WriteSpriteSetC(set, {folder, "ships", "ship"});
+    const CDataOptions options{c.compression, false};
+    const SpriteSetCResult sprites =
+        WriteSpriteSetC(SpriteSetCSource(set), {folder, "ships", "ship"}, options);
     ASSERT_TRUE(sprites.HeaderWritten() && sprites.SourceWritten());
-    const MapCResult map = WriteMapC({folder, "level", "bg"}, engine,
-                                     {c.rotateScale, c.sizeIndex, size.width, size.height,
-                                      c.is16Colour},
-                                     tiles.tileSprites);
+    const MapCResult map =
+        WriteMapC({folder, "level", "bg"}, engine,
+                  {c.rotateScale, c.sizeIndex, size.width, size.height, c.is16Colour},
+                  tiles.tileSprites, options);
     ASSERT_FALSE(map.refusal);
     ASSERT_EQ(map.files.header, WriteOutcome::Written);
     ASSERT_EQ(map.files.source, WriteOutcome::Written);
     const std::string data = TILVANE_TEST_DATA_DIR;
     const std::string program =
-        ExampleProgram(ReadFileBytes(data + "/../docs/help/gba.html"), "map-example");
+        ExampleProgram(ReadFileBytes(data + "/../docs/help/gba.html"),
+                       c.compression == Compression::None ? "map-example" : "compressed-example");
     ASSERT_FALSE(program.empty());
     WriteFileBytes(dir.File("main.c"), program);
 
@@ -211,11 +216,15 @@ TEST_P(HelpMapExample, ShowsTheMapAsTheMapEditorDoes) {
     EXPECT_EQ(mismatches, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Maps, HelpMapExample,
-                         ::testing::Values(MapCase{"SixteenColourText512x256", true, false, 1},
-                                           MapCase{"TwoFiftySixColourText512x512", false, false, 3},
-                                           MapCase{"RotateScale256x256", false, true, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Maps, HelpMapExample,
+    ::testing::Values(MapCase{"SixteenColourText512x256", true, false, 1},
+                      MapCase{"TwoFiftySixColourText512x512", false, false, 3},
+                      MapCase{"RotateScale256x256", false, true, 1},
+                      MapCase{"SixteenColourText512x256Lz77", true, false, 1, Compression::Lz77},
+                      MapCase{"TwoFiftySixColourText512x512Rle", false, false, 3, Compression::Rle},
+                      MapCase{"RotateScale256x256Huffman", false, true, 1, Compression::Huffman}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace tilvane
