@@ -3,6 +3,9 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "codegen/c_output_files.h"
 
 namespace tilvane {
 
@@ -83,6 +86,38 @@ ResolvedCSettings ResolveCSettings(const CSourceSettings& fromInput,
         CheckName(settings.arrayName, ArrayNameFault(settings.arrayName), "array name", "--array",
                   failures);
     return resolved;
+}
+
+SetAndMapCNames ResolveSetAndMapCNames(const ExportOptions& options) {
+    // The map's C goes beside the set's under these names.
+    constexpr std::string_view kMapSuffix = "_map";
+    SetAndMapCNames names;
+    const CSourceSettings fromOptions{DirectoryOfPath(options.saveSetPath.value_or("")),
+                                      options.fileName.value_or(""),
+                                      options.arrayName.value_or(options.fileName.value_or(""))};
+    ResolvedCSettings set = ResolveCSettings(fromOptions, {}, options);
+    if (!set.failures.empty()) {
+        names.failures = std::move(set.failures);
+        return names;
+    }
+    names.set = std::move(set.settings);
+    names.map = names.set;
+    if (!options.directory)
+        names.map.directory = WithFolderSeparator(DirectoryOfPath(options.saveMapPath));
+    names.map.fileName += kMapSuffix;
+    names.map.arrayName += kMapSuffix;
+    const auto room = [&](const std::string& given, const std::string& made, const char* what,
+                          const char* option) {
+        if (CNameLength(made) <= kMaxCNameLength) return;
+        names.failures.push_back(ErrorMessage(std::string("The ") + what + " \"" + given +
+                                              "\" leaves no room for \"_map\" in the " + what +
+                                              " of the map's C (at most " +
+                                              std::to_string(kMaxCNameLength - kMapSuffix.size()) +
+                                              " characters); give a shorter one with " + option));
+    };
+    room(names.set.fileName, names.map.fileName, "file name", "--file");
+    room(names.set.arrayName, names.map.arrayName, "array name", "--array");
+    return names;
 }
 
 }  // namespace tilvane

@@ -33,4 +33,15 @@ ResolvedCSettings ResolveCSettings(const CSourceSettings& fromInput,
                                    const ExportOptions& options,
                                    std::string_view document = "set file");
 
+// The C names of a set and its map (the screen and Tiled forms): the set's
+// from -f and -a (the array name defaulting to the file name) in the folder
+// of -d or of the set file; the map's the same with "_map" added, in the
+// folder of -d or of the map file. Needs -f.
+struct SetAndMapCNames {
+    CSourceSettings set;
+    CSourceSettings map;
+    std::vector<Message> failures;
+};
+SetAndMapCNames ResolveSetAndMapCNames(const ExportOptions& options);
+
 }  // namespace tilvane

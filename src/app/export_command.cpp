@@ -8,13 +8,14 @@
 #include "app/export_c_settings.h"
 #include "app/export_input.h"
 #include "app/export_map.h"
+#include "app/export_outputs.h"
 #include "app/export_screen.h"
 #include "app/export_tiled.h"
+#include "codegen/c_data_array.h"
 #include "codegen/c_sprite_source.h"
 #include "codegen/sprite_set_c.h"
 #include "core/atomic_file.h"
 #include "formats/sprite_set_file.h"
-#include "formats/sprite_set_save.h"
 
 namespace tilvane {
 
@@ -25,23 +26,6 @@ constexpr const char* kProgram = "tilvane-export: ";
 // Warnings and notices tell of something done; only errors fail the run.
 bool IsFailure(const Message& m) {
     return m.icon == MessageIcon::Error;
-}
-
-// An output at the input would replace it; two outputs at one file (through a
-// link of either kind) would leave only the last written.
-std::optional<Message> SameFileFault(const std::string& input,
-                                     const std::vector<std::string>& outputs) {
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        if (SavesToOneFile(outputs[i], input))
-            return ErrorMessage(outputs[i] + " is the input file itself; it would be overwritten");
-        for (size_t j = 0; j < i; ++j) {
-            if (SavesToOneFile(outputs[j], outputs[i])) {
-                return ErrorMessage(outputs[j] + " and " + outputs[i] +
-                                    " are the same file; give each output a file of its own");
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -89,23 +73,6 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
     }
     const CSourceSettings& settings = resolved.settings;
 
-    // A set is made whenever one is to be saved. Every output is checked, and
-    // the set file made, before the C is written.
-    const bool savesSet = options.saveSetPath && input->set;
-    std::vector<std::string> outputs = {CHeaderPath(settings), CSourcePath(settings)};
-    if (savesSet) outputs.push_back(*options.saveSetPath);
-    if (auto fault = SameFileFault(options.input, outputs)) {
-        Report({*fault}, err);
-        return kExportFailed;
-    }
-    SpriteSetSave setSave;
-    if (savesSet) {
-        if (auto refusal = setSave.Open(*options.saveSetPath, *input->set)) {
-            Report({*refusal}, err);
-            return kExportFailed;
-        }
-    }
-
     std::unique_ptr<CSpriteSource> sprites;
     if (input->set) {
         sprites = std::make_unique<SpriteSetCSource>(*input->set);
@@ -114,26 +81,59 @@ int RunExport(const ExportOptions& options, std::ostream& out, std::ostream& err
         sprites =
             std::make_unique<BitmapCellsCSource>(cut.bitmap, cut.settings, cut.sixteenColours);
     }
-    const SpriteSetCResult result = WriteSpriteSetC(*sprites, settings, options.data);
-    if (result.refusal) {
-        Report({*result.refusal}, err);
-        return kExportFailed;
-    }
-    if (!options.quiet) {
-        if (result.HeaderWritten()) out << "wrote " << CHeaderPath(settings) << '\n';
-        if (result.SourceWritten()) out << "wrote " << CSourcePath(settings) << '\n';
-        if (result.binary == WriteOutcome::Written) out << "wrote " << result.binaryPath << '\n';
-    }
-    std::vector<Message> messages = SpriteSetCMessages(result);
-
-    if (savesSet) {
-        if (auto failure = setSave.Commit(*input->set, settings)) {
-            messages.push_back(*failure);
-        } else if (!options.quiet) {
-            out << "wrote " << *options.saveSetPath << '\n';
+    CDataArray array;
+    if (!options.data.Plain()) {
+        array = MakeCDataArray(SpriteSetDataValues(*sprites), options.data);
+        if (array.refusal) {
+            Report({*array.refusal}, err);
+            return kExportFailed;
         }
     }
-    out.flush();
+    const CompressedData* data = options.data.Plain() ? nullptr : &array.data;
+
+    // The C and, when asked, the set file are one group: all are checked and
+    // created before any is written, and put in place together. The source
+    // and the set file stream into their files.
+    const SpriteSetHeaderText header = FormatSpriteSetHeader(*sprites, settings, data);
+    std::vector<ExportOutput> outputs;
+    const auto add = [&outputs](std::string path, std::string cannotCreate,
+                                std::string cannotWrite) -> ExportOutput& {
+        ExportOutput& output = outputs.emplace_back();
+        output.path = std::move(path);
+        output.cannotCreate = std::move(cannotCreate);
+        output.cannotWrite = std::move(cannotWrite);
+        return output;
+    };
+    add(CHeaderPath(settings), "Failed to create header file", "Failed to write header file")
+        .bytes = header.text;
+    add(CSourcePath(settings), "Failed to create source file", "Failed to write source file")
+        .writer = [&](CTextBuffer& out) { AppendSpriteSetSource(out, *sprites, settings, data); };
+    if (options.data.binary) {
+        const std::string path = CBinaryPath(settings);
+        add(path, "Failed to create " + path, "Failed to write " + path)
+            .bytes.assign(array.data.bytes.begin(), array.data.bytes.end());
+    }
+    // A set is made whenever one is to be saved.
+    if (options.saveSetPath && input->set) {
+        // A file the loader would refuse is no save at all.
+        if (input->set->Count() > kMaxSpriteSetCount) {
+            Report({TooManySpritesMessage()}, err);
+            return kExportFailed;
+        }
+        add(*options.saveSetPath, "Failed to open file",
+            "Failed to write file.\nThe sprite set was not saved; any file\nalready there is "
+            "unchanged.")
+            .writer = [&](CTextBuffer& out) {
+            out.Append(FormatSpriteSetFile(*input->set, settings));
+        };
+    }
+    if (auto fault = SameFileFault({{options.input, "the input file itself"}}, outputs)) {
+        Report({*fault}, err);
+        return kExportFailed;
+    }
+
+    std::vector<Message> messages = WriteOutputsTogether(outputs, options.quiet, out);
+    if (messages.empty() && header.namesChanged) messages.push_back(SpriteNamesChangedNotice());
     Report(messages, err);
     return AnyFailure(messages) ? kExportFailed : kExportSucceeded;
 }

@@ -12,6 +12,7 @@
 #include "app/export_c_settings.h"
 #include "app/export_command.h"
 #include "app/export_input.h"
+#include "app/export_outputs.h"
 #include "codegen/c_output_files.h"
 #include "codegen/c_sprite_source.h"
 #include "codegen/map_c.h"
@@ -33,8 +34,6 @@ namespace tilvane {
 namespace {
 
 constexpr int kSide = ScreenTiles::kSide;
-// The map's C goes beside the set's under these names.
-constexpr std::string_view kMapSuffix = "_map";
 
 std::string Pixels(int width, int height) {
     return std::to_string(width) + " x " + std::to_string(height) + " pixels";
@@ -77,38 +76,16 @@ std::optional<Message> TileCountFault(const ScreenTiles& screen, TileReduce redu
     return ErrorMessage(std::move(text));
 }
 
-// The set's names from -f and -a (the array name defaulting to the file
-// name), in the folder of -d or of the set file; the map's the same with
-// "_map" added, in the folder of -d or of the map file.
+// The names of -f and -a in the set's C and, with "_map" added, the map's.
 void ResolveScreenNames(const ExportOptions& options, ScreenDocuments& documents) {
     if (!options.fileName) return;
-    const CSourceSettings fromOptions{DirectoryOfPath(options.saveSetPath.value_or("")),
-                                      *options.fileName,
-                                      options.arrayName.value_or(*options.fileName)};
-    ResolvedCSettings set = ResolveCSettings(fromOptions, {}, options);
-    if (!set.failures.empty()) {
-        documents.failures = std::move(set.failures);
+    SetAndMapCNames names = ResolveSetAndMapCNames(options);
+    if (!names.failures.empty()) {
+        documents.failures = std::move(names.failures);
         return;
     }
-    documents.setC = std::move(set.settings);
-
-    CSourceSettings map = documents.setC;
-    if (!options.directory)
-        map.directory = WithFolderSeparator(DirectoryOfPath(options.saveMapPath));
-    map.fileName += kMapSuffix;
-    map.arrayName += kMapSuffix;
-    const auto room = [&](const std::string& given, const std::string& made, const char* what,
-                          const char* option) {
-        if (CNameLength(made) <= kMaxCNameLength) return;
-        documents.failures.push_back(ErrorMessage(
-            std::string("The ") + what + " \"" + given + "\" leaves no room for \"_map\" in the " +
-            what + " of the map's C (at most " +
-            std::to_string(kMaxCNameLength - kMapSuffix.size()) +
-            " characters); give a shorter one with " + option));
-    };
-    room(documents.setC.fileName, map.fileName, "file name", "--file");
-    room(documents.setC.arrayName, map.arrayName, "array name", "--array");
-    documents.map.cSource = std::move(map);
+    documents.setC = std::move(names.set);
+    documents.map.cSource = std::move(names.map);
 }
 
 // bankOf gives each tile's palette bank in 16-colour mode.
@@ -194,30 +171,6 @@ std::vector<uint16_t> MapCDataOf(const MapFileContents& map, const ScreenSet& se
         }
     }
     return values;
-}
-
-// One file of the run, its text made before any file is touched.
-struct Output {
-    std::string path;
-    std::string bytes;
-    const char* what;  // for the message of a file that cannot be created
-};
-
-// Two outputs at one file would leave whichever came last; an output at the
-// picture would replace it.
-std::optional<Message> SameFileFault(const std::string& input, const std::vector<Output>& outputs) {
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        if (SavesToOneFile(outputs[i].path, input))
-            return ErrorMessage(outputs[i].path +
-                                " is the picture itself; it would be overwritten");
-        for (size_t j = 0; j < i; ++j) {
-            if (SavesToOneFile(outputs[j].path, outputs[i].path)) {
-                return ErrorMessage(outputs[j].path + " and " + outputs[i].path +
-                                    " are the same file; give each output a file of its own");
-            }
-        }
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -370,86 +323,29 @@ int RunScreenExport(const ExportOptions& options, std::ostream& out, std::ostrea
     const ScreenSet& set = documents.set;
     const MapFileContents& map = documents.map;
 
-    std::vector<Output> outputs;
-    outputs.push_back(
-        {options.saveSetPath.value_or(""), FormatScreenSetFile(set, documents.setC), nullptr});
-    outputs.push_back({options.saveMapPath, FormatMapFile(map), nullptr});
+    // The set's note tells how many tiles, and the banks when more than one.
+    std::string note = " (" + std::to_string(set.Count()) + " tiles";
+    if (documents.banks > 1) note += " in " + std::to_string(documents.banks) + " palette banks";
+    std::vector<ExportOutput> outputs;
+    outputs.push_back(NamedOutput(options.saveSetPath.value_or(""),
+                                  FormatScreenSetFile(set, documents.setC), "Failed to open file",
+                                  note + ")"));
+    outputs.push_back(NamedOutput(options.saveMapPath, FormatMapFile(map)));
     if (options.fileName) {
-        const CSourceSettings& setC = documents.setC;
-        const CSourceSettings& mapC = map.cSource;
-        const std::vector<uint16_t>& values = documents.mapCData;
         const MapCLayout layout{map.rotateScale, map.sizeIndex, map.width, map.height,
                                 set.sixteenColours};
-        const ScreenSetCSource setSource(set);
         // At most 1024 tiles and a 128 x 128 map: far below the BIOS's size limit.
-        const CompressedData tileData =
-            MakeCDataArray(SpriteSetDataValues(setSource), options.data).data;
-        const CompressedData mapData = MakeCDataArray(values, options.data).data;
-        const bool compressed = options.data.compression != Compression::None;
-        outputs.push_back({CHeaderPath(setC),
-                           FormatSpriteSetHeader(setSource, setC, &tileData).text,
-                           "Failed to create header file"});
-        outputs.push_back({CSourcePath(setC), FormatSpriteSetSource(setSource, setC, &tileData),
-                           "Failed to create source file"});
-        outputs.push_back({CHeaderPath(mapC),
-                           FormatMapHeader(mapC, layout, values.size(), &mapData),
-                           "Failed to create header file"});
-        outputs.push_back(
-            {CSourcePath(mapC),
-             compressed ? FormatCompressedMapSource(mapC, mapData) : FormatMapSource(mapC, values),
-             "Failed to create source file"});
-        if (options.data.binary) {
-            for (const auto& [c, data] : {std::pair{&setC, &tileData}, std::pair{&mapC, &mapData}})
-                outputs.push_back({CBinaryPath(*c),
-                                   std::string(data->bytes.begin(), data->bytes.end()),
-                                   "Failed to create binary file"});
+        if (auto refusal = AddSetAndMapC(outputs, ScreenSetCSource(set), documents.setC,
+                                         map.cSource, layout, documents.mapCData, options.data)) {
+            Report({*refusal}, err);
+            return kExportFailed;
         }
     }
-    if (auto fault = SameFileFault(options.input, outputs)) {
+    if (auto fault = SameFileFault({{options.input, "the picture itself"}}, outputs)) {
         Report({*fault}, err);
         return kExportFailed;
     }
-
-    // Every file is created before any is written, so one that cannot be
-    // made stops the run with nothing replaced.
-    std::vector<Message> failures;
-    std::vector<std::unique_ptr<AtomicFile>> files;
-    for (const Output& output : outputs) {
-        auto& file = files.emplace_back(std::make_unique<AtomicFile>());
-        if (file->Open(output.path)) continue;
-        std::string text = output.what != nullptr ? output.what : "Failed to open file";
-        if (file->OpenFailure() == WriteOutcome::NotPlainFile)
-            text.append("\n").append(kNotPlainFileNote);
-        failures.push_back(ErrorMessage(output.path + ": " + text));
-    }
-    if (!failures.empty()) {
-        Report(failures, err);
-        return kExportFailed;
-    }
-    std::vector<AtomicFile*> committed;
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        files[i]->Write(outputs[i].bytes);
-        committed.push_back(files[i].get());
-    }
-    const std::vector<WriteOutcome> outcomes = CommitTogether(committed);
-    for (size_t i = 0; i < outputs.size(); ++i) {
-        if (outcomes[i] != WriteOutcome::Written) {
-            failures.push_back(ErrorMessage(
-                outputs[i].path + ": Failed to write file; any file already there is unchanged"));
-            continue;
-        }
-        if (options.quiet) continue;
-        out << "wrote " << outputs[i].path;
-        if (i == 0) {
-            out << " (" << set.Count() << " tiles";
-            if (documents.banks > 1) out << " in " << documents.banks << " palette banks";
-            out << ')';
-        }
-        out << '\n';
-    }
-    out.flush();
-    Report(failures, err);
-    return failures.empty() ? kExportSucceeded : kExportFailed;
+    return WriteOutputs(outputs, options.quiet, out, err);
 }
 
 }  // namespace tilvane

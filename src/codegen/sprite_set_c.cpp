@@ -251,11 +251,13 @@ std::vector<Message> SpriteSetCMessages(const SpriteSetCResult& result) {
     std::vector<Message> messages = CFileFailureMessages(result.files);
     if (result.binary && *result.binary != WriteOutcome::Written)
         messages.push_back(CBinaryFailureMessage(result.binaryPath, *result.binary));
-    if (result.namesChanged) {
-        messages.push_back({"Some sprite names were changed\nto make them valid identifiers.",
-                            "Notice", MessageIcon::Warning});
-    }
+    if (result.namesChanged) messages.push_back(SpriteNamesChangedNotice());
     return messages;
+}
+
+Message SpriteNamesChangedNotice() {
+    return {"Some sprite names were changed\nto make them valid identifiers.", "Notice",
+            MessageIcon::Warning};
 }
 
 }  // namespace tilvane

@@ -91,5 +91,7 @@ SpriteSetCResult WriteSpriteSetC(const CSpriteSource& sprites, const CSourceSett
 // source failure, a binary failure, then the notice that names were changed (titled "Notice", with
 // the warning icon).
 std::vector<Message> SpriteSetCMessages(const SpriteSetCResult& result);
+// That notice alone.
+Message SpriteNamesChangedNotice();
 
 }  // namespace tilvane
