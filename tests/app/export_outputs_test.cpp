@@ -50,18 +50,22 @@ struct OutputRefusal {
 };
 
 const OutputRefusal kOutputRefusals[] = {
-    {"the set file over its own C source", [](const TempDir&) {},
+    {"the set file over its own C source",
+     [](const TempDir&) {},
      {"<D>/sprites.bmp", "-d", "<D>", "-f", "out", "--save-set", "<D>/out.c"},
      "tilvane-export: <D>/out.c and <D>/out.c are the same file; give each output a file of its "
      "own\n"},
-    {"the set file over its own header, by another name", [](const TempDir&) {},
+    {"the set file over its own header, by another name",
+     [](const TempDir&) {},
      {"<D>/sprites.bmp", "-d", "<D>", "-f", "out", "--save-set", "<D>/./out.h"},
      "tilvane-export: <D>/out.h and <D>/./out.h are the same file; give each output a file of "
      "its own\n"},
-    {"the set file over the input bitmap", [](const TempDir&) {},
+    {"the set file over the input bitmap",
+     [](const TempDir&) {},
      {"<D>/sprites.bmp", "-d", "<D>", "--save-set", "<D>/sprites.bmp"},
      "tilvane-export: <D>/sprites.bmp is the input file itself; it would be overwritten\n"},
-    {"the set file over the input set file", [](const TempDir&) {},
+    {"the set file over the input set file",
+     [](const TempDir&) {},
      {"<D>/set.tlx", "--save-set", "<D>/set.tlx"},
      "tilvane-export: <D>/set.tlx is the input file itself; it would be overwritten\n"},
     {"the set file through a link to the input",
@@ -93,24 +97,33 @@ const OutputRefusal kOutputRefusals[] = {
      [](const TempDir& d) { fs::create_hard_link(d.File("sprites.bmp"), d.File("out.c")); },
      {"<D>/sprites.bmp", "-d", "<D>", "-f", "out"},
      "tilvane-export: <D>/out.c is the input file itself; it would be overwritten\n"},
-    {"a device as the set file", [](const TempDir&) {},
+    {"a device as the set file",
+     [](const TempDir&) {},
      {"<D>/sprites.bmp", "-d", "<D>", "--save-set", "/dev/null"},
      "tilvane-export: Failed to open file It is not a plain file (a device or a pipe), so it was "
      "left alone.\n"},
-    {"a set file in a folder that does not exist", [](const TempDir&) {},
+    {"a set file in a folder that does not exist",
+     [](const TempDir&) {},
      {"<D>/sprites.bmp", "-d", "<D>", "--save-set", "<D>/none/set.tlx"},
      "tilvane-export: Failed to open file\n"},
-    {"a C folder that does not exist", [](const TempDir&) {},
+    {"a header that cannot be made: the set file is not saved either",
+     [](const TempDir& d) { fs::create_directory(d.File("out.h")); },
+     {"<D>/sprites.bmp", "-d", "<D>", "-f", "out", "--save-set", "<D>/new.tlx"},
+     "tilvane-export: Failed to create header file\n"},
+    {"a C folder that does not exist",
+     [](const TempDir&) {},
      {"<D>/sprites.bmp", "-d", "<D>/out/", "--save-set", "<D>/new.tlx"},
      "tilvane-export: The folder \"<D>/out/\" given with -d does not exist; nothing was "
      "written\n"},
-    {"a C folder that is a file", [](const TempDir&) {},
+    {"a C folder that is a file",
+     [](const TempDir&) {},
      {"<D>/set.tlx", "-d", "<D>/sprites.bmp"},
      "tilvane-export: The folder \"<D>/sprites.bmp\" given with -d is not a folder; nothing was "
      "written\n"},
-    {"the screen form's C folder that does not exist", [](const TempDir&) {},
-     {"screen", "<D>/sprites.bmp", "--map-size", "256x256", "--save-set", "<D>/s.tlx",
-      "--save-map", "<D>/m.tlm", "-f", "bg", "-d", "<D>/out"},
+    {"the screen form's C folder that does not exist",
+     [](const TempDir&) {},
+     {"screen", "<D>/sprites.bmp", "--map-size", "256x256", "--save-set", "<D>/s.tlx", "--save-map",
+      "<D>/m.tlm", "-f", "bg", "-d", "<D>/out"},
      "tilvane-export: The folder \"<D>/out\" given with -d does not exist; nothing was "
      "written\n"},
 };
@@ -145,8 +158,8 @@ TEST(ExportOutputs, SetFileAndCOfDistinctFilesAreAllWritten) {
         RunExportLibrary({dir.File("sprites.bmp"), "--multiple", "-d", dir.Path().string(), "-f",
                           "out", "--save-set", dir.File("out.tlx")});
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "wrote " + dir.File("out.h") + "\nwrote " + dir.File("out.c") +
-                           "\nwrote " + dir.File("out.tlx") + "\n");
+    EXPECT_EQ(run.out, "wrote " + dir.File("out.h") + "\nwrote " + dir.File("out.c") + "\nwrote " +
+                           dir.File("out.tlx") + "\n");
     EXPECT_THAT(ReadFileBytes(dir.File("out.tlx")), ::testing::StartsWith("%$TLX_FILE$%\n"));
 }
 

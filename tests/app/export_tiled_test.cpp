@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "app/export_test_support.h"
 #include "app/tiled_projects.h"
@@ -209,6 +210,67 @@ TEST(ExportTiled, RefusalsNameTheFileAndWriteNothing) {
         EXPECT_EQ(EntriesIn(dir.Path()), before);
         EXPECT_EQ(ReadFileBytes(map), r.map);
     }
+}
+
+// An output that is a file the run reads, or another output, through a link
+// of either kind: a hard link has no name in common with its file, only its
+// inode.
+TEST(ExportTiled, OutputsLinkedToAnInputOrToEachOtherAreRefused) {
+    namespace fs = std::filesystem;
+    const struct {
+        const char* what;
+        std::function<void(const TempDir&)> link;
+        std::string err;  // <DIR> for the folder
+    } cases[] = {
+        {"the map file a hard link of the Tiled map",
+         [](const TempDir& d) { fs::create_hard_link(d.File("level.tmx"), d.File("out.tlm")); },
+         "<DIR>/out.tlm is <DIR>/level.tmx, which this run reads; it would be overwritten"},
+        {"the set file a hard link of the tile set image",
+         [](const TempDir& d) { fs::create_hard_link(d.File("tiles8.png"), d.File("out.tlx")); },
+         "<DIR>/out.tlx is <DIR>/tiles8.png, which this run reads; it would be overwritten"},
+        {"the set file a symbolic link to the tile set image",
+         [](const TempDir& d) { fs::create_symlink("tiles8.png", d.File("out.tlx")); },
+         "<DIR>/out.tlx is <DIR>/tiles8.png, which this run reads; it would be overwritten"},
+        {"the map file a hard link of the set file",
+         [](const TempDir& d) {
+             WriteFileBytes(d.File("out.tlx"), "the previous set");
+             fs::create_hard_link(d.File("out.tlx"), d.File("out.tlm"));
+         },
+         "<DIR>/out.tlx and <DIR>/out.tlm are the same file; give each output a file of its own"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string tmx = SmallTmx("1,1,1,1,1,1,1,1,1,1,1,1");
+        const std::string map = MapBesideTheFixtures(dir, "level.tmx", tmx);
+        const std::string image = ReadFileBytes(dir.File("tiles8.png"));
+        c.link(dir);
+        const size_t before = EntriesIn(dir.Path());
+        const testing::ExportRun run = RunExportLibrary(
+            {"tiled", map, "--save-set", dir.File("out.tlx"), "--save-map", dir.File("out.tlm")});
+        EXPECT_EQ(run.status, 1);
+        std::string err = "tilvane-export: " + c.err + "\n";
+        for (size_t at; (at = err.find("<DIR>")) != std::string::npos;)
+            err.replace(at, 5, dir.Path().string());
+        EXPECT_EQ(run.err, err);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(EntriesIn(dir.Path()), before);
+        EXPECT_EQ(ReadFileBytes(map), tmx);
+        EXPECT_EQ(ReadFileBytes(dir.File("tiles8.png")), image);
+    }
+
+    // to-tiled's image beside -o a hard link of the set it reads.
+    TiledProject project(TiledTestTiles(4, true), TiledTestMap(false, 0, 4));
+    const std::string set = ReadFileBytes(project.set);
+    fs::create_hard_link(project.set, project.dir.File("out.png"));
+    const size_t before = EntriesIn(project.dir.Path());
+    const testing::ExportRun run = RunExportLibrary(
+        {"to-tiled", project.map, "--tiles", project.set, "-o", project.dir.File("out.tmx")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tilvane-export: " + project.dir.File("out.png") + " is " + project.set +
+                           ", which this run reads; it would be overwritten\n");
+    EXPECT_EQ(EntriesIn(project.dir.Path()), before);
+    EXPECT_EQ(ReadFileBytes(project.set), set);
 }
 
 TEST(ExportTiled, UsageErrorsOfTheTwoForms) {
