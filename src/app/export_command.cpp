@@ -14,7 +14,6 @@
 #include "codegen/c_data_array.h"
 #include "codegen/c_sprite_source.h"
 #include "codegen/sprite_set_c.h"
-#include "core/atomic_file.h"
 #include "formats/sprite_set_file.h"
 
 namespace tilvane {

@@ -17,25 +17,6 @@ namespace tilvane {
 
 namespace {
 
-// The map editor window with no window, as the command drives it: the Load
-// dialog picks the map file, the messages are kept, and everything else is
-// a null window's.
-class CommandMapEditorView : public NullMapEditorView {
-  public:
-    explicit CommandMapEditorView(std::string mapPath) : mapPath(std::move(mapPath)) {}
-
-    std::optional<std::string> ChooseMapFile(bool save, const std::string&) override {
-        if (save) return std::nullopt;
-        return mapPath;
-    }
-    void ShowMessage(const Message& message) override { messages.push_back(message); }
-
-    std::vector<Message> messages;
-
-  private:
-    std::string mapPath;
-};
-
 // Two files are read: a message names the one it is about.
 Message About(const std::string& path, Message message) {
     message.text = path + ": " + message.text;
@@ -44,34 +25,41 @@ Message About(const std::string& path, Message message) {
 
 }  // namespace
 
-int RunMapExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-    // As the main window's "Map Editor" button, told before the sprites are
-    // made: a small file of many tiny sprites would take hundreds of MB.
+SpriteSetLoad LoadMapTileSet(const std::string& path) {
     const auto isTile = [](int width, int height) {
         return width == TileSet::kTileSide && height == TileSet::kTileSide;
     };
-    SpriteSetLoad set = LoadSpriteSetFile(options.tilesPath, isTile);
+    SpriteSetLoad set = LoadSpriteSetFile(path, isTile);
     if (!set.document && !set.recordRefused) {
-        Report({About(options.tilesPath, std::move(set.failure))}, err);
-        return kExportFailed;
+        set.failure = About(path, std::move(set.failure));
+    } else if (set.recordRefused || !AllSpritesAreTiles(set.document->set)) {
+        set.document.reset();
+        set.failure = About(path, TileSizeMessage());
     }
-    if (set.recordRefused || !AllSpritesAreTiles(set.document->set)) {
-        Report({About(options.tilesPath, TileSizeMessage())}, err);
-        return kExportFailed;
-    }
+    return set;
+}
 
-    // The main window's "Map Editor" button hands the window the tile set,
-    // then the window opens for the first time and its "Load" runs.
-    const TileSet tiles = BuildTileSet(set.document->set);
-    CommandMapEditorView view(options.input);
-    MapEditor editor(view);
+CommandMapEditor::CommandMapEditor(const SpriteSet& tileSet, const std::string& mapPath)
+    : view(mapPath) {
+    const TileSet tiles = BuildTileSet(tileSet);
     editor.SetTileImages(tiles.tileImages);
     editor.SetTileColourMode(tiles.is16Colour);
     editor.SetTileSprites(tiles.tileSprites);
     editor.Open();
     editor.Load();
-    std::vector<Message> messages;
-    for (Message& m : view.messages) messages.push_back(About(options.input, std::move(m)));
+    for (Message& m : view.messages) messages.push_back(About(mapPath, std::move(m)));
+    view.messages.clear();
+}
+
+int RunMapExport(const ExportOptions& options, std::ostream& out, std::ostream& err) {
+    const SpriteSetLoad set = LoadMapTileSet(options.tilesPath);
+    if (!set.document) {
+        Report({set.failure}, err);
+        return kExportFailed;
+    }
+    CommandMapEditor command(set.document->set, options.input);
+    MapEditor& editor = command.editor;
+    std::vector<Message> messages = std::move(command.messages);
     if (AnyFailure(messages)) {
         Report(messages, err);
         return kExportFailed;

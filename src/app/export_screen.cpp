@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
-#include <memory>
 #include <span>
 #include <string>
 #include <utility>
@@ -13,12 +12,9 @@
 #include "app/export_command.h"
 #include "app/export_input.h"
 #include "app/export_outputs.h"
-#include "codegen/c_output_files.h"
 #include "codegen/c_sprite_source.h"
 #include "codegen/map_c.h"
 #include "codegen/sprite_set_c.h"
-#include "core/atomic_file.h"
-#include "core/c_names.h"
 #include "core/colour.h"
 #include "core/map/map_edit_buffer.h"
 #include "core/map/map_size_table.h"

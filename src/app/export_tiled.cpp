@@ -1,7 +1,6 @@
 #include "app/export_tiled.h"
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,17 +8,12 @@
 
 #include "app/export_c_settings.h"
 #include "app/export_command.h"
+#include "app/export_map.h"
 #include "app/export_outputs.h"
-#include "codegen/c_data_array.h"
-#include "codegen/c_output_files.h"
 #include "codegen/map_c.h"
 #include "codegen/sprite_set_c.h"
-#include "core/atomic_file.h"
-#include "core/c_names.h"
 #include "core/map/map_edit_buffer.h"
 #include "core/map/map_editor.h"
-#include "core/map/map_editor_view.h"
-#include "core/map/tile_set.h"
 #include "formats/indexed_image.h"
 #include "formats/map_file.h"
 #include "formats/sprite_set_file.h"
@@ -47,24 +41,6 @@ MapCData MapCDataOf(const MapFileContents& map, const SpriteSet& set) {
                             set.is16Colour == 1};
     return MapCValues(engine, layout, tiles);
 }
-
-// The map editor window with no window, as the command drives it: the Load
-// dialog picks the map file and the messages are kept.
-class CommandMapEditorView : public NullMapEditorView {
-  public:
-    explicit CommandMapEditorView(std::string mapPath) : mapPath(std::move(mapPath)) {}
-
-    std::optional<std::string> ChooseMapFile(bool save, const std::string&) override {
-        if (save) return std::nullopt;
-        return mapPath;
-    }
-    void ShowMessage(const Message& message) override { messages.push_back(message); }
-
-    std::vector<Message> messages;
-
-  private:
-    std::string mapPath;
-};
 
 std::string FileStem(const std::string& path) {
     return std::filesystem::path(path).stem().string();
@@ -147,32 +123,16 @@ int RunTiledImport(const ExportOptions& options, std::ostream& out, std::ostream
 }
 
 int RunToTiled(const ExportOptions& options, std::ostream& out, std::ostream& err) {
-    SpriteSetLoad loaded = LoadSpriteSetFile(options.tilesPath);
+    // As tilvane-export map: the map editor opened with the set loads the map.
+    const SpriteSetLoad loaded = LoadMapTileSet(options.tilesPath);
     if (!loaded.document) {
-        Report({About(options.tilesPath, loaded.failure.text)}, err);
+        Report({loaded.failure}, err);
         return kExportFailed;
     }
     const SpriteSet& set = loaded.document->set;
-    if (!AllSpritesAreTiles(set)) {
-        Report({About(options.tilesPath, TileSizeMessage().text)}, err);
-        return kExportFailed;
-    }
-
-    // As tilvane-export map: the main window's "Map Editor" hands the window
-    // the tile set, then its "Load" reads the map.
-    const TileSet tiles = BuildTileSet(set);
-    CommandMapEditorView view(options.input);
-    MapEditor editor(view);
-    editor.SetTileImages(tiles.tileImages);
-    editor.SetTileColourMode(tiles.is16Colour);
-    editor.SetTileSprites(tiles.tileSprites);
-    editor.Open();
-    editor.Load();
-    std::vector<Message> messages;
-    for (Message& m : view.messages) {
-        m.text = options.input + ": " + m.text;
-        messages.push_back(std::move(m));
-    }
+    CommandMapEditor command(set, options.input);
+    const MapEditor& editor = command.editor;
+    std::vector<Message> messages = std::move(command.messages);
     if (AnyFailure(messages)) {
         Report(messages, err);
         return kExportFailed;
