@@ -26,6 +26,7 @@ namespace {
 using testing::BankColour;
 using testing::COutput;
 using testing::EditorWithMap;
+using testing::ExpectTheMapShowsThePicture;
 using testing::FixturePath;
 using testing::FromBanks;
 using testing::Le16;
@@ -63,34 +64,11 @@ void ExpectTheEditorShowsThePicture(const std::string& set, const std::string& m
     ASSERT_TRUE(editor.Loaded());
     EXPECT_TRUE(editor.loadMessages.empty());
     const ScreenColour backdrop = ToScreenColour(editor.main.ws.spriteSet.palette[0]);
-    const TileMap& shown = editor.window.engine.Map();
-    int wrongPixels = 0;
-    int wrongBlanks = 0;
-    for (int row = 0; row < shown.Height(); ++row) {
-        for (int column = 0; column < shown.Width(); ++column) {
-            const MapEntry entry = editor.window.engine.DisplayedEntry(column, row);
-            if (column * 8 >= picture.width || row * 8 >= picture.height) {
-                wrongBlanks += entry == MapEntry{} ? 0 : 1;
-                continue;
-            }
-            ASSERT_LT(entry.tile, editor.window.tiles.Count());
-            const auto& image = editor.window.tiles.tileImages[static_cast<size_t>(entry.tile)];
-            for (int y = 0; y < 8; ++y) {
-                for (int x = 0; x < 8; ++x) {
-                    const int fromX = entry.hFlip ? 7 - x : x;
-                    const int fromY = entry.vFlip ? 7 - y : y;
-                    const uint16_t colour = picture.At(column * 8 + x, row * 8 + y);
-                    const ScreenColour expected = colour == ColourPicture::kTransparent
-                                                      ? backdrop
-                                                      : ToScreenColour(PaletteEntryOf(colour));
-                    wrongPixels +=
-                        image[static_cast<size_t>(fromY * 8 + fromX)] == expected ? 0 : 1;
-                }
-            }
-        }
-    }
-    EXPECT_EQ(wrongPixels, 0);
-    EXPECT_EQ(wrongBlanks, 0);
+    ExpectTheMapShowsThePicture(editor, picture.width, picture.height, [&](int x, int y) {
+        const uint16_t colour = picture.At(x, y);
+        return colour == ColourPicture::kTransparent ? backdrop
+                                                     : ToScreenColour(PaletteEntryOf(colour));
+    });
 }
 
 struct ColourCase {

@@ -23,6 +23,7 @@ namespace {
 using testing::COutput;
 using testing::EditorGenerateC;
 using testing::EditorWithMap;
+using testing::ExpectTheMapShowsThePicture;
 using testing::FixturePath;
 using testing::Le16;
 using testing::Le32;
@@ -56,35 +57,12 @@ void ExpectTheEditorShowsThePicture(const std::string& set, const std::string& m
     EXPECT_TRUE(editor.loadMessages.empty());
     EXPECT_TRUE(editor.main.view.messages.empty());
 
-    const TileMap& shown = editor.window.engine.Map();
-    int wrongPixels = 0;
-    int wrongBlanks = 0;
-    for (int row = 0; row < shown.Height(); ++row) {
-        for (int column = 0; column < shown.Width(); ++column) {
-            const MapEntry entry = editor.window.engine.DisplayedEntry(column, row);
-            if (column * 8 >= picture.width || row * 8 >= picture.height) {
-                wrongBlanks += entry == MapEntry{} ? 0 : 1;
-                continue;
-            }
-            ASSERT_LT(entry.tile, editor.window.tiles.Count());
-            const auto& image = editor.window.tiles.tileImages[static_cast<size_t>(entry.tile)];
-            for (int y = 0; y < 8; ++y) {
-                for (int x = 0; x < 8; ++x) {
-                    const int fromX = entry.hFlip ? 7 - x : x;
-                    const int fromY = entry.vFlip ? 7 - y : y;
-                    const BitmapColour c = picture.palette[static_cast<size_t>(
-                        picture.BitmapPixel(column * 8 + x, row * 8 + y))];
-                    const ScreenColour expected = ToScreenColour(FromScreenColour(
-                        {static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green),
-                         static_cast<uint8_t>(c.blue)}));
-                    wrongPixels +=
-                        image[static_cast<size_t>(fromY * 8 + fromX)] == expected ? 0 : 1;
-                }
-            }
-        }
-    }
-    EXPECT_EQ(wrongPixels, 0);
-    EXPECT_EQ(wrongBlanks, 0);
+    ExpectTheMapShowsThePicture(editor, picture.width, picture.height, [&](int x, int y) {
+        const BitmapColour c = picture.palette[static_cast<size_t>(picture.BitmapPixel(x, y))];
+        return ToScreenColour(
+            FromScreenColour({static_cast<uint8_t>(c.red), static_cast<uint8_t>(c.green),
+                              static_cast<uint8_t>(c.blue)}));
+    });
 }
 
 struct RoundTripCase {

@@ -1,10 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app/export_test_support.h"
+#include "core/colour.h"
 #include "core/map/map_editor.h"
 #include "support/recording_map_editor_view.h"
 
@@ -54,5 +58,39 @@ struct EditorWithMap {
         return view.messages;
     }
 };
+
+// Every cell of the loaded map as the editor draws it (the tile images of the
+// opened set, mirrored by the entry's flips) against a picture of width x
+// height pixels: inside it each pixel is expected(x, y); beyond it every cell
+// is the blank entry.
+inline void ExpectTheMapShowsThePicture(EditorWithMap& editor, int width, int height,
+                                        const std::function<ScreenColour(int, int)>& expected) {
+    const TileMap& shown = editor.window.engine.Map();
+    int wrongPixels = 0;
+    int wrongBlanks = 0;
+    for (int row = 0; row < shown.Height(); ++row) {
+        for (int column = 0; column < shown.Width(); ++column) {
+            const MapEntry entry = editor.window.engine.DisplayedEntry(column, row);
+            if (column * 8 >= width || row * 8 >= height) {
+                wrongBlanks += entry == MapEntry{} ? 0 : 1;
+                continue;
+            }
+            ASSERT_LT(entry.tile, editor.window.tiles.Count());
+            const auto& image = editor.window.tiles.tileImages[static_cast<size_t>(entry.tile)];
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    const int fromX = entry.hFlip ? 7 - x : x;
+                    const int fromY = entry.vFlip ? 7 - y : y;
+                    wrongPixels += image[static_cast<size_t>(fromY * 8 + fromX)] ==
+                                           expected(column * 8 + x, row * 8 + y)
+                                       ? 0
+                                       : 1;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(wrongPixels, 0);
+    EXPECT_EQ(wrongBlanks, 0);
+}
 
 }  // namespace tilvane::testing
