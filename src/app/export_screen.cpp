@@ -330,7 +330,6 @@ int RunScreenExport(const ExportOptions& options, std::ostream& out, std::ostrea
     if (options.fileName) {
         const MapCLayout layout{map.rotateScale, map.sizeIndex, map.width, map.height,
                                 set.sixteenColours};
-        // At most 1024 tiles and a 128 x 128 map: far below the BIOS's size limit.
         if (auto refusal = AddSetAndMapC(outputs, ScreenSetCSource(set), documents.setC,
                                          map.cSource, layout, documents.mapCData, options.data)) {
             Report({*refusal}, err);
