@@ -74,7 +74,7 @@ int RunTiledImport(const ExportOptions& options, std::ostream& out, std::ostream
         }
         const TiledImportOptions importOptions{options.colours, options.intoPalette,
                                                options.rotateScale};
-        imported = ImportTiledMap(*read.map, importOptions, ReadIndexedImage);
+        imported = ImportTiledMap(*read.map, importOptions, ReadTiledImage);
     }
     if (imported.failure) {
         Report({About(imported.failure->file, imported.failure->text)}, err);

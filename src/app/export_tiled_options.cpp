@@ -28,16 +28,19 @@ std::optional<std::string> CheckTiledOptions(const ExportOptions& options, bool 
 }
 
 std::string TiledUsage() {
-    return "Tiled form (an orthogonal .tmx or .tmj of 8x8 tiles; rotated cells are refused):\n"
+    return "Tiled form (an orthogonal .tmx or .tmj of 8x8 tiles; rotated cells are refused;\n"
+           "tile set images indexed or true-colour, PNG or BMP):\n"
            "      --save-set FILE   the tile sets' tiles in order as 8x8 sprites tile0, ...\n"
            "      --save-map FILE   the map, of the smallest GBA size that holds the layer\n"
            "      --layer NAME      the tile layer to take when the map has several\n"
            "      --rotate-scale    a rotate/scale map (256 colours, no flips)\n"
            "      --colours 16|256  colour mode of the tiles (default: the map property\n"
-           "                        gba_colours, else the first tile set image's)\n"
+           "                        gba_colours, else the first indexed tile set image's,\n"
+           "                        else 16)\n"
            "      --into-palette N  bank 0-15 of 16-colour tiles that neither their pixels\n"
            "                        (an 8-bit image, index bank x 16 + colour) nor the\n"
-           "                        tile set property gba_bank tell\n"
+           "                        tile set property gba_bank tell; the first bank the\n"
+           "                        tiles of true-colour images are packed into\n"
            "  -f, -a, -d            also the C, as in the screen form\n"
            "\n"
            "To-Tiled form:\n"

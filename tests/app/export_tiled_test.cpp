@@ -9,8 +9,12 @@
 
 #include "app/export_test_support.h"
 #include "app/tiled_projects.h"
+#include "core/map/tile_set.h"
+#include "core/screen/colour_picture.h"
 #include "formats/indexed_image.h"
+#include "formats/map_load.h"
 #include "formats/sprite_set_load.h"
+#include "formats/true_colour_image.h"
 
 namespace tilvane {
 namespace {
@@ -422,6 +426,170 @@ TEST(ExportTiled, TellsOfTheBlankTileItPutsFirst) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out,
               "wrote " + dir.File("s.tlx") + " (4 tiles)\nwrote " + dir.File("m.tlm") + "\n");
+}
+
+}  // namespace
+}  // namespace tilvane
+
+namespace tilvane {
+namespace {
+
+// A Tiled map of true-colour tile sets through the command: what the map
+// editor shows of the set and map written is the Tiled map's picture, every
+// flip and colour as the image has it, with alpha 0 as colour 0; written for
+// Tiled again and read back, the map gives the same map C.
+TEST(ExportTiled, TrueColourTileSetsShowTheTiledPicture) {
+    constexpr uint32_t kH = 0x80000000u;
+    constexpr uint32_t kV = 0x40000000u;
+    const uint32_t gids[] = {1, 2 | kH, 3 | kV, 4 | kH | kV, 0, 5, 6 | kH, 1 | kV,
+                             4, 3,      2,      7,           6, 5, 0,      1 | kH | kV};
+    std::string csv;
+    for (const uint32_t gid : gids) csv += (csv.empty() ? "" : ",") + std::to_string(gid);
+    const std::string text =
+        "<map orientation=\"orthogonal\" width=\"4\" height=\"4\" tilewidth=\"8\" "
+        "tileheight=\"8\"><tileset firstgid=\"1\" name=\"c\" tilewidth=\"8\" tileheight=\"8\">"
+        "<image source=\"colour_tiles.png\"/></tileset><tileset firstgid=\"5\" name=\"g\" "
+        "tilewidth=\"8\" tileheight=\"8\"><image source=\"grey_tiles.png\"/></tileset>"
+        "<tileset firstgid=\"7\" name=\"b\" tilewidth=\"8\" tileheight=\"8\" tilecount=\"1\">"
+        "<image source=\"colour_tiles24.bmp\"/></tileset><layer name=\"ground\"><data "
+        "encoding=\"csv\">" +
+        csv + "</data></layer></map>";
+    struct Source {
+        const char* image;
+        uint32_t firstGid;
+    };
+    const Source sources[] = {
+        {"colour_tiles.png", 1}, {"grey_tiles.png", 5}, {"colour_tiles24.bmp", 7}};
+    for (const int colours : {16, 256}) {
+        SCOPED_TRACE(std::to_string(colours) + " colours");
+        TempDir dir;
+        for (const Source& s : sources)
+            std::filesystem::copy_file(kTiledFixtures + s.image, dir.File(s.image));
+        const std::string map = dir.File("level.tmx");
+        WriteFileBytes(map, text);
+        testing::ExportRun run =
+            RunExportLibrary({"tiled", map, "--colours", std::to_string(colours), "--save-set",
+                              dir.File("s.tlx"), "--save-map", dir.File("m.tlm")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "wrote " + dir.File("s.tlx") +
+                               " (8 tiles, a blank tile 0 put first for the empty cells)\nwrote " +
+                               dir.File("m.tlm") + "\n");
+
+        const SpriteSetLoad set = LoadSpriteSetFile(dir.File("s.tlx"));
+        ASSERT_TRUE(set.document) << set.failure.text;
+        EXPECT_EQ(set.document->set.is16Colour, colours == 16 ? 1 : 0);
+        const MapFileLoad loaded =
+            LoadMapFile(dir.File("m.tlm"), set.document->set.Count(), colours == 16);
+        ASSERT_TRUE(loaded.contents) << loaded.failure.text;
+        const MapFileContents& out = *loaded.contents;
+        const TileSet tiles = BuildTileSet(set.document->set);
+        int wrong = 0;
+        for (int cell = 0; cell < 16; ++cell) {
+            const uint32_t gid = gids[cell] & 0x0FFFFFFFu;
+            const MapEntry& entry =
+                out.entries[static_cast<size_t>(cell % 4 + cell / 4 * out.width)];
+            if (gid == 0) {
+                EXPECT_EQ(entry.tile, 0);
+                continue;
+            }
+            const Source& s = gid >= 7 ? sources[2] : gid >= 5 ? sources[1] : sources[0];
+            const int id = static_cast<int>(gid - s.firstGid);
+            const TrueColourRead picture = ReadTrueColourPictureFile(kTiledFixtures + s.image);
+            ASSERT_TRUE(picture.picture);
+            const int columns = picture.picture->width / 8;
+            EXPECT_EQ(entry.hFlip, (gids[cell] & kH) != 0 ? 1 : 0);
+            EXPECT_EQ(entry.vFlip, (gids[cell] & kV) != 0 ? 1 : 0);
+            const auto t = static_cast<size_t>(entry.tile);
+            ASSERT_LT(t, tiles.tileImages.size());
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    // The editor draws pixel (x, y) of the cell from the tile's mirrored pixel.
+                    const int tx = entry.hFlip != 0 ? 7 - x : x;
+                    const int ty = entry.vFlip != 0 ? 7 - y : y;
+                    const ScreenColour& c = tiles.tileImages[t][static_cast<size_t>(tx + ty * 8)];
+                    const uint16_t shown = tiles.tileSprites[t].GetPixel(tx, ty) == 0
+                                               ? ColourPicture::kTransparent
+                                               : GbaColourOf(c.red, c.green, c.blue);
+                    const uint16_t drawn =
+                        picture.picture->At(id % columns * 8 + tx, id / columns * 8 + ty);
+                    if (shown != drawn) ++wrong;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+
+        // Written for Tiled (an indexed image now) and read back: the same map C.
+        run = RunExportLibrary({"to-tiled", dir.File("m.tlm"), "--tiles", dir.File("s.tlx"), "-o",
+                                dir.File("again.tmj"), "-q"});
+        ASSERT_EQ(run.status, 0) << run.err;
+        run = RunExportLibrary({"tiled", dir.File("again.tmj"), "-q", "--save-set",
+                                dir.File("back.tlx"), "--save-map", dir.File("back.tlm")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::filesystem::create_directory(dir.File("first"));
+        std::filesystem::create_directory(dir.File("back"));
+        for (const char* name : {"first", "back"}) {
+            const std::string stem = std::string(name) == "first" ? "" : "back";
+            run = RunExportLibrary({"map", dir.File(stem.empty() ? "m.tlm" : "back.tlm"), "--tiles",
+                                    dir.File(stem.empty() ? "s.tlx" : "back.tlx"), "-q", "-d",
+                                    dir.File(name), "-f", "level", "-a", "bg"});
+            ASSERT_EQ(run.status, 0) << run.err;
+        }
+        const COutput first = ReadCOutput(dir.File("first"), "level");
+        ASSERT_FALSE(first.source.empty());
+        EXPECT_EQ(ReadCOutput(dir.File("back"), "level"), first);
+    }
+}
+
+// What the command tells of colours that do not fit, with nothing written.
+TEST(ExportTiled, TrueColourRefusalsWriteNothing) {
+    const struct {
+        const char* image;
+        std::vector<std::string> extra;
+        std::string err;  // after the program's name; <DIR> for the folder
+    } refusals[] = {
+        {"many_colours.png",
+         {"--colours", "16"},
+         "<DIR>/level.tmx: tile 0 of the tile set \"t\" (gid 1) has 64 colours besides colour 0; "
+         "a 16-colour tile shows at most 15"},
+        {"many_colours.png",
+         {"--colours", "256"},
+         "<DIR>/level.tmx: the true-colour tile set images have 256 colours besides colour 0; a "
+         "256-colour palette holds 255"},
+        {"seventeen_banks.png",
+         {},
+         "<DIR>/level.tmx: the tiles of the true-colour tile set images need 17 palette banks of "
+         "15 colours; 16 banks are free from bank 0 on"},
+        {"colour_tiles.png",
+         {"--into-palette", "15"},
+         "<DIR>/level.tmx: the tiles of the true-colour tile set images need 2 palette banks of "
+         "15 colours; 1 bank is free from bank 15 on"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.err);
+        TempDir dir;
+        std::filesystem::copy_file(kTiledFixtures + r.image, dir.File(r.image));
+        const std::string map = dir.File("level.tmx");
+        WriteFileBytes(map,
+                       "<map orientation=\"orthogonal\" width=\"4\" height=\"3\" tilewidth=\"8\" "
+                       "tileheight=\"8\"><tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" "
+                       "tileheight=\"8\"><image source=\"" +
+                           std::string(r.image) +
+                           "\"/></tileset><layer name=\"ground\"><data "
+                           "encoding=\"csv\">1,1,1,1,1,1,1,1,1,1,1,1</data></layer></map>");
+        std::vector<std::string> args = {
+            "tiled",           map,  "--save-set", dir.File("s.tlx"), "--save-map",
+            dir.File("m.tlm"), "-f", "level"};
+        args.insert(args.end(), r.extra.begin(), r.extra.end());
+        const size_t before = EntriesIn(dir.Path());
+        const testing::ExportRun run = RunExportLibrary(args);
+        EXPECT_EQ(run.status, 1);
+        std::string err = "tilvane-export: " + r.err + "\n";
+        for (size_t at; (at = err.find("<DIR>")) != std::string::npos;)
+            err.replace(at, 5, dir.Path().string());
+        EXPECT_EQ(run.err, err);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(EntriesIn(dir.Path()), before);
+    }
 }
 
 }  // namespace

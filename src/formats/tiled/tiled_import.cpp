@@ -1,5 +1,6 @@
 #include "formats/tiled/tiled_import.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <utility>
@@ -7,6 +8,7 @@
 
 #include "core/colour.h"
 #include "core/map/map_size_table.h"
+#include "core/screen/bank_packing.h"
 
 namespace tilvane {
 
@@ -47,6 +49,13 @@ struct PaletteSource {
     std::string name;
 };
 
+// The tiles of a true-colour image, cut when the colour mode is known.
+struct ColourTiles {
+    size_t tileSet = 0;
+    int firstTile = 0;                                        // in the set, before any blank
+    std::vector<std::array<uint16_t, kSide * kSide>> pixels;  // ColourPicture values
+};
+
 // Who gave each palette entry its colour.
 struct PaletteClaims {
     Palette palette = MakeInitialPalette();
@@ -64,16 +73,28 @@ class Importer {
     std::optional<TiledFault> CutTileSet(size_t index);
     std::optional<TiledFault> CutTile(size_t index, const DecodedBitmap& image, int id,
                                       const TiledTileSet& t);
+    void KeepColourTiles(size_t index, const ColourPicture& picture, int count);
+    std::optional<TiledFault> PlaceColourTiles();
+    std::optional<TiledFault> PlaceColours256();
+    std::optional<TiledFault> PlaceColours16();
+    int ClaimColour(int first, int last, GbaColour colour, size_t owner);
+    void SetColourTile(int tile, int bank, const std::array<uint16_t, kSide * kSide>& numbers,
+                       const std::vector<int>& indexOf);
     std::optional<TiledFault> Claim(size_t index, int entry, const BitmapColour& colour);
     std::optional<TiledFault> PlaceCells();
     // --into-palette with tiles of 256 colours.
     std::optional<TiledFault> ModeFault() const {
-        if (*sixteen || !options.intoPalette) return std::nullopt;
+        if (!sixteen || *sixteen || !options.intoPalette) return std::nullopt;
         return MapFault(
             "--into-palette is for 16-colour tiles; the tile sets are read as 256 "
             "colours (--colours 16 reads them as 16)");
     }
     TiledFault MapFault(std::string text) const { return {map.file, std::move(text)}; }
+    TiledFault TooManyTiles() const {
+        return MapFault("the tile sets hold more than " + std::to_string(limit) +
+                        " tiles, the most a " + (options.rotateScale ? "rotate/scale" : "text") +
+                        " map entry can address");
+    }
 
     const TiledMap& map;
     const TiledImportOptions& options;
@@ -86,6 +107,9 @@ class Importer {
     std::vector<int> firstTile;  // of each tile set, before any blank
     std::vector<int> tileCount;  // of each tile set
     std::vector<PaletteSource> sources;
+    std::vector<ColourTiles> colourTiles;  // their pixels made colour numbers by PlaceColourTiles
+    std::vector<GbaColour> colours;        // colour number n is colours[n - 1]
+    std::vector<size_t> colourSetOf;       // the tile set that first shows each colour
     PaletteClaims claims;
     TiledImport result;
 };
@@ -188,25 +212,24 @@ std::optional<TiledFault> Importer::CutTileSet(size_t index) {
                                       " has a margin or spacing around its tiles; its image "
                                       "must hold the 8 x 8 tiles side by side"};
     }
-    IndexedImage image = load(t.imagePath);
-    if (!image.bitmap) return TiledFault{t.imagePath, image.failure.text};
-    const DecodedBitmap& bitmap = *image.bitmap;
+    TiledImage image = load(t.imagePath);
+    if (!image.indexed && !image.colours) return TiledFault{t.imagePath, image.failure.text};
+    const int width = image.indexed ? image.indexed->width : image.colours->width;
+    const int height = image.indexed ? image.indexed->height : image.colours->height;
     // Many tile sets may name one large image; what they make the run decode is bounded.
-    pixelsDecoded += static_cast<long long>(bitmap.width) * bitmap.height;
+    pixelsDecoded += static_cast<long long>(width) * height;
     if (pixelsDecoded > kMaxTiledImagePixels) {
         return MapFault("the tile set images hold more than " +
                         std::to_string(kMaxTiledImagePixels) +
                         " pixels together, far more than the tiles of a GBA map take");
     }
-    if (bitmap.width % kSide != 0 || bitmap.height % kSide != 0 || bitmap.width == 0 ||
-        bitmap.height == 0) {
+    if (width % kSide != 0 || height % kSide != 0 || width == 0 || height == 0) {
         return TiledFault{t.imagePath, "the image of the tile set " + name + " is " +
-                                           std::to_string(bitmap.width) + " x " +
-                                           std::to_string(bitmap.height) +
+                                           std::to_string(width) + " x " + std::to_string(height) +
                                            " pixels, not whole 8 x 8 tiles"};
     }
-    const int columns = bitmap.width / kSide;
-    const long long grid = static_cast<long long>(columns) * (bitmap.height / kSide);
+    const int columns = width / kSide;
+    const long long grid = static_cast<long long>(columns) * (height / kSide);
     if (t.columns && *t.columns != columns) {
         return TiledFault{t.file, "the tile set " + name + " declares " +
                                       std::to_string(*t.columns) + " columns, but its image is " +
@@ -219,7 +242,14 @@ std::optional<TiledFault> Importer::CutTileSet(size_t index) {
     }
     const long long count =
         t.tileCount.value_or(static_cast<int>(std::min<long long>(grid, 1 << 24)));
+    if (image.colours) {
+        // Its colours tell no mode; its tiles are cut once the mode is known.
+        if (static_cast<long long>(tiles.size()) + count > limit) return TooManyTiles();
+        KeepColourTiles(index, *image.colours, static_cast<int>(count));
+        return std::nullopt;
+    }
 
+    const DecodedBitmap& bitmap = *image.indexed;
     if (!sixteen) sixteen = bitmap.PaletteCount() != kPaletteSize;
     if (auto fault = ModeFault()) return fault;
     if (*sixteen && options.rotateScale) {
@@ -232,11 +262,7 @@ std::optional<TiledFault> Importer::CutTileSet(size_t index) {
                                            " has 16 colours, and the set has 256 (--colours 16 "
                                            "reads the tile sets as 16 colours)"};
     }
-    if (static_cast<long long>(tiles.size()) + count > limit) {
-        return MapFault("the tile sets hold more than " + std::to_string(limit) +
-                        " tiles, the most a " + (options.rotateScale ? "rotate/scale" : "text") +
-                        " map entry can address");
-    }
+    if (static_cast<long long>(tiles.size()) + count > limit) return TooManyTiles();
 
     firstTile.push_back(static_cast<int>(tiles.size()));
     tileCount.push_back(static_cast<int>(count));
@@ -245,6 +271,230 @@ std::optional<TiledFault> Importer::CutTileSet(size_t index) {
     sources.push_back({bitmap.palette, *sixteen && !eightBit ? bank * kBankSize : 0, t.name});
     for (int id = 0; id < count; ++id)
         if (auto fault = CutTile(index, bitmap, id, t)) return fault;
+    return std::nullopt;
+}
+
+void Importer::KeepColourTiles(size_t index, const ColourPicture& picture, int count) {
+    ColourTiles& kept = colourTiles.emplace_back();
+    kept.tileSet = index;
+    kept.firstTile = static_cast<int>(tiles.size());
+    firstTile.push_back(kept.firstTile);
+    tileCount.push_back(count);
+    const int columns = picture.width / kSide;
+    kept.pixels.resize(static_cast<size_t>(count));
+    for (int id = 0; id < count; ++id) {
+        const int left = id % columns * kSide;
+        const int top = id / columns * kSide;
+        auto& pixels = kept.pixels[static_cast<size_t>(id)];
+        for (int y = 0; y < kSide; ++y)
+            for (int x = 0; x < kSide; ++x)
+                pixels[static_cast<size_t>(x + y * kSide)] = picture.At(left + x, top + y);
+        Sprite& tile = tiles.emplace_back();
+        tile.SetName("tile" + std::to_string(tiles.size() - 1));
+    }
+}
+
+int Importer::ClaimColour(int first, int last, GbaColour colour, size_t owner) {
+    const PaletteEntry wanted = PaletteEntryOf(colour);
+    for (int e = first; e <= last; ++e) {
+        const auto entry = static_cast<size_t>(e);
+        if (claims.claimedBy[entry] != 0 && claims.palette[entry] == wanted) return e;
+    }
+    for (int e = first; e <= last; ++e) {
+        const auto entry = static_cast<size_t>(e);
+        if (claims.claimedBy[entry] != 0) continue;
+        claims.claimedBy[entry] = static_cast<int>(owner) + 1;
+        claims.palette[entry] = wanted;
+        return e;
+    }
+    return 0;
+}
+
+void Importer::SetColourTile(int tile, int bank, const std::array<uint16_t, kSide * kSide>& numbers,
+                             const std::vector<int>& indexOf) {
+    Sprite& sprite = tiles[static_cast<size_t>(tile)];
+    sprite.SetColourMode(*sixteen);
+    if (*sixteen) sprite.SetBank(bank);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            sprite.SetPixel(x, y, indexOf[numbers[static_cast<size_t>(x + y * kSide)]]);
+}
+
+std::optional<TiledFault> Importer::PlaceColourTiles() {
+    if (colourTiles.empty()) return std::nullopt;
+    // Colours numbered from 1 by first sight; past 255 only counted.
+    std::vector<uint16_t> numberOf(size_t{1} << 15, 0);
+    int colourCount = 0;
+    for (ColourTiles& kept : colourTiles) {
+        const TiledTileSet& t = map.tileSets[kept.tileSet];
+        for (size_t id = 0; id < kept.pixels.size(); ++id) {
+            ColourSet inTile;
+            for (uint16_t& p : kept.pixels[id]) {
+                if ((p & ColourPicture::kTransparent) != 0) {
+                    p = 0;
+                    continue;
+                }
+                uint16_t& number = numberOf[p];
+                if (number == 0) {
+                    number = static_cast<uint16_t>(++colourCount);
+                    if (colourCount < kPaletteSize) {
+                        colours.push_back(p);
+                        colourSetOf.push_back(kept.tileSet);
+                    }
+                }
+                p = number < kPaletteSize ? number : 0;
+                if (p != 0) inTile.set(p - 1u);
+            }
+            const size_t inTileCount = inTile.count();
+            if (*sixteen && inTileCount > kBankSize - 1) {
+                return TiledFault{
+                    t.file, "tile " + std::to_string(id) + " of the tile set " + Quoted(t.name) +
+                                " (gid " + std::to_string(t.firstGid + static_cast<uint32_t>(id)) +
+                                ") has " + std::to_string(inTileCount) +
+                                " colours besides colour 0; a 16-colour tile shows at most 15"};
+            }
+        }
+    }
+    if (colourCount >= kPaletteSize) {
+        std::string text = "the true-colour tile set images have " + std::to_string(colourCount) +
+                           " colours besides colour 0";
+        if (*sixteen) {
+            text += ", so their tiles need at least " +
+                    std::to_string((colourCount + kBankSize - 2) / (kBankSize - 1)) +
+                    " palette banks of 15 colours; the GBA has 16";
+        } else {
+            text += "; a 256-colour palette holds 255";
+        }
+        return MapFault(std::move(text));
+    }
+    return *sixteen ? PlaceColours16() : PlaceColours256();
+}
+
+std::optional<TiledFault> Importer::PlaceColours256() {
+    // A colour an indexed image gave an entry shares it; the others take the
+    // entries no indexed tile shows, lowest first.
+    int taken = 0;
+    for (int e = 1; e < kPaletteSize; ++e)
+        if (claims.claimedBy[static_cast<size_t>(e)] != 0) ++taken;
+    int added = 0;
+    for (const GbaColour colour : colours) {
+        const PaletteEntry wanted = PaletteEntryOf(colour);
+        bool shared = false;
+        for (int e = 1; e < kPaletteSize && !shared; ++e)
+            shared = claims.claimedBy[static_cast<size_t>(e)] != 0 &&
+                     claims.palette[static_cast<size_t>(e)] == wanted;
+        if (!shared) ++added;
+    }
+    if (taken + added > kPaletteSize - 1) {
+        return MapFault("the tiles of the tile sets take " + std::to_string(taken + added) +
+                        " palette entries besides colour 0 (" + std::to_string(added) +
+                        " of them colours of true-colour images); a 256-colour palette holds 255");
+    }
+    std::vector<int> entryOf(colours.size() + 1, 0);
+    for (size_t c = 0; c < colours.size(); ++c)
+        entryOf[c + 1] = ClaimColour(1, kPaletteSize - 1, colours[c], colourSetOf[c]);
+    for (const ColourTiles& kept : colourTiles)
+        for (size_t id = 0; id < kept.pixels.size(); ++id)
+            SetColourTile(kept.firstTile + static_cast<int>(id), 0, kept.pixels[id], entryOf);
+    return std::nullopt;
+}
+
+std::optional<TiledFault> Importer::PlaceColours16() {
+    constexpr int kBankColours = kBankSize - 1;
+    const auto colourSetOfTile = [](const std::array<uint16_t, kSide * kSide>& numbers) {
+        ColourSet set;
+        for (const uint16_t n : numbers)
+            if (n != 0) set.set(n - 1u);
+        return set;
+    };
+    // A tile set's gba_bank holds all its tiles, with the colours an indexed
+    // image put there already.
+    for (const ColourTiles& kept : colourTiles) {
+        const TiledTileSet& t = map.tileSets[kept.tileSet];
+        if (!t.gbaBank) continue;
+        const int bank = *t.gbaBank;
+        ColourSet used;
+        for (const auto& numbers : kept.pixels) used |= colourSetOfTile(numbers);
+        std::vector<int> indexOf(colours.size() + 1, 0);
+        for (size_t c = 0; c < colours.size(); ++c) {
+            if (!used.test(c)) continue;
+            const int entry = ClaimColour(bank * kBankSize + 1, bank * kBankSize + kBankColours,
+                                          colours[c], kept.tileSet);
+            if (entry == 0) {
+                return TiledFault{t.file, "the tile set " + Quoted(t.name) + " has gba_bank " +
+                                              std::to_string(bank) + ", and its tiles' colours " +
+                                              "with those the bank holds already are more than " +
+                                              "15 besides colour 0"};
+            }
+            indexOf[c + 1] = entry - bank * kBankSize;
+        }
+        for (size_t id = 0; id < kept.pixels.size(); ++id)
+            SetColourTile(kept.firstTile + static_cast<int>(id), bank, kept.pixels[id], indexOf);
+    }
+
+    // The others into the fewest banks, from --into-palette on, of those that
+    // no tile has taken colours of.
+    std::vector<int> freeBanks;
+    const int firstBank = options.intoPalette.value_or(0);
+    for (int bank = firstBank; bank < kBankCount; ++bank) {
+        bool taken = false;
+        for (int c = 1; c < kBankSize && !taken; ++c)
+            taken = claims.claimedBy[static_cast<size_t>(bank * kBankSize + c)] != 0;
+        if (!taken) freeBanks.push_back(bank);
+    }
+    std::vector<ColourSet> sets;
+    std::vector<std::pair<const ColourTiles*, size_t>> packed;  // tile set and tile of each set
+    for (const ColourTiles& kept : colourTiles) {
+        if (map.tileSets[kept.tileSet].gbaBank) continue;
+        for (size_t id = 0; id < kept.pixels.size(); ++id) {
+            sets.push_back(colourSetOfTile(kept.pixels[id]));
+            packed.emplace_back(&kept, id);
+        }
+    }
+    if (sets.empty()) return std::nullopt;
+    const std::string from = " from bank " + std::to_string(firstBank) + " on";
+    const std::string others =
+        freeBanks.size() + static_cast<size_t>(firstBank) < static_cast<size_t>(kBankCount)
+            ? " (the tiles of indexed images and of gba_bank take the others)"
+            : "";
+    if (freeBanks.empty()) {
+        return MapFault("no palette bank" + from +
+                        " is left for the tiles of the true-colour tile set images" + others);
+    }
+    BankPackingLimits limits;
+    limits.mostBanks = static_cast<int>(freeBanks.size());
+    const BankPacking packing = PackColourSets(sets, limits);
+    if (packing.banks > limits.mostBanks) {
+        std::string text = "the tiles of the true-colour tile set images need ";
+        text += packing.fewest ? std::to_string(packing.banks) + " palette banks"
+                               : "at least " + std::to_string(packing.lowerBound) +
+                                     " palette banks (the fewest found take " +
+                                     std::to_string(packing.banks) + ")";
+        text += " of 15 colours; " + std::to_string(freeBanks.size()) +
+                (freeBanks.size() == 1 ? " bank is" : " banks are") + " free" + from + others;
+        return MapFault(std::move(text));
+    }
+    // Each bank's colours in the order the tile sets first show them.
+    std::vector<ColourSet> bankSets(static_cast<size_t>(packing.banks));
+    for (size_t i = 0; i < sets.size(); ++i)
+        bankSets[static_cast<size_t>(packing.bankOfSet[i])] |= sets[i];
+    std::vector<std::vector<int>> indexOf(bankSets.size(), std::vector<int>(colours.size() + 1, 0));
+    for (size_t b = 0; b < bankSets.size(); ++b) {
+        const int bank = freeBanks[b];
+        for (size_t c = 0; c < colours.size(); ++c) {
+            if (!bankSets[b].test(c)) continue;
+            const int entry = ClaimColour(bank * kBankSize + 1, bank * kBankSize + kBankColours,
+                                          colours[c], colourSetOf[c]);
+            indexOf[b][c + 1] = entry - bank * kBankSize;
+        }
+    }
+    for (size_t i = 0; i < sets.size(); ++i) {
+        const auto b = static_cast<size_t>(packing.bankOfSet[i]);
+        const ColourTiles& kept = *packed[i].first;
+        const size_t id = packed[i].second;
+        SetColourTile(kept.firstTile + static_cast<int>(id), freeBanks[b], kept.pixels[id],
+                      indexOf[b]);
+    }
     return std::nullopt;
 }
 
@@ -385,6 +635,10 @@ TiledImport Importer::Run() {
     }
     if (!sixteen) sixteen = !options.rotateScale;
     if (auto fault = ModeFault()) {
+        result.failure = std::move(fault);
+        return std::move(result);
+    }
+    if (auto fault = PlaceColourTiles()) {
         result.failure = std::move(fault);
         return std::move(result);
     }

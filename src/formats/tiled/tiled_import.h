@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/sprite_set.h"
-#include "formats/indexed_image.h"
 #include "formats/map_file.h"
+#include "formats/tiled/tiled_image.h"
 #include "formats/tiled/tiled_map.h"
 
 namespace tilvane {
@@ -25,10 +25,9 @@ struct TiledImportOptions {
     bool rotateScale = false;
 };
 
-// Decodes a tile set's image into palette indexes. Today that is
-// ReadIndexedImage (BMP and indexed PNG); a true-colour reader that gives
-// an indexed image goes in here without the import knowing.
-using TiledImageLoader = std::function<IndexedImage(const std::string& path)>;
+// Decodes a tile set's image: ReadTiledImage, or ReadIndexedImage for
+// indexed images only.
+using TiledImageLoader = std::function<TiledImage(const std::string& path)>;
 
 // The GBA set and map a Tiled map gives, or why it gives none.
 struct TiledImport {
@@ -44,9 +43,14 @@ struct TiledImport {
 // (cells of gid 0, or beyond the layer) a blank tile goes first. In 16-colour
 // mode an 8-bit image tells each tile's bank by its indexes (bank x 16 +
 // colour); a 16-colour image takes the tile set's gba_bank, else
-// options.intoPalette. Flips become the entries' flips; anti-diagonal flips,
-// which the GBA cannot show, refuse the map, as do gids of no tile set and
-// tiles whose colours span two banks.
+// options.intoPalette. A true-colour image's colours go into the palette
+// entries no indexed image takes (in 256-colour mode, sharing the entries of
+// the same colour); in 16-colour mode its tiles go into its gba_bank, else
+// are packed into the fewest banks from options.intoPalette on that no
+// indexed image's tiles and no gba_bank take. Flips become the entries'
+// flips; anti-diagonal flips, which the GBA cannot show, refuse the map, as do
+// gids of no tile set, tiles whose colours span two banks and colours that
+// do not fit.
 TiledImport ImportTiledMap(const TiledMap& map, const TiledImportOptions& options,
                            const TiledImageLoader& load);
 

@@ -5,12 +5,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "core/colour.h"
+#include "core/map/tile_set.h"
+#include "core/screen/colour_picture.h"
 #include "formats/indexed_image.h"
+#include "formats/map_file.h"
+#include "formats/sprite_set_file.h"
+#include "formats/tiled/tiled_image.h"
 #include "formats/tiled/tiled_test_support.h"
+#include "formats/true_colour_image.h"
 
 namespace tilvane {
 namespace {
@@ -347,6 +354,338 @@ TEST(TiledImport, DecodedPixelsOfAllTileSetsAreBounded) {
               "the tile set images hold more than 16777216 pixels together, far more than the "
               "tiles of a GBA map take");
     EXPECT_EQ(decoded, 3);
+}
+
+}  // namespace
+}  // namespace tilvane
+
+namespace tilvane {
+namespace {
+
+using testing::CsvLayer;
+using testing::kTiledFixtures;
+using testing::kTiles8;
+using testing::Tmx;
+
+std::string ImageTileSet(uint32_t firstGid, const std::string& name, const std::string& image,
+                         const std::string& properties = "") {
+    return " <tileset firstgid=\"" + std::to_string(firstGid) + "\" name=\"" + name +
+           "\" tilewidth=\"8\" tileheight=\"8\">" + properties + "<image source=\"" + image +
+           "\"/></tileset>\n";
+}
+
+std::string GbaBank(int bank) {
+    return "<properties><property name=\"gba_bank\" type=\"int\" value=\"" + std::to_string(bank) +
+           "\"/></properties>";
+}
+
+// Images made in the test under names of the form made:N; the others from the disk.
+struct MadeImages {
+    std::vector<ColourPicture> pictures;
+
+    TiledImageLoader Loader() const {
+        return [this](const std::string& path) {
+            const size_t at = path.find("made:");
+            if (at == std::string::npos) return ReadTiledImage(path);
+            TiledImage image;
+            image.colours = pictures[std::stoul(path.substr(at + 5))];
+            return image;
+        };
+    }
+};
+
+TiledImport ImportWith(const std::string& text, TiledImportOptions options,
+                       const TiledImageLoader& load = ReadTiledImage) {
+    const TiledMapRead read =
+        ReadTiledMap(text, kTiledFixtures + "inline.tmx", "", ReadTiledFileFromDisk);
+    EXPECT_TRUE(read.map) << read.failure.text;
+    if (!read.map) return {};
+    return ImportTiledMap(*read.map, options, load);
+}
+
+// What the map editor shows of a tile's pixel: its colour through the
+// palette, or transparent for colour 0.
+// (struct: a function of this file is named TileSet too)
+uint16_t Shown(const struct TileSet& tiles, int tile, int x, int y) {
+    const auto t = static_cast<size_t>(tile);
+    if (tiles.tileSprites[t].GetPixel(x, y) == 0) return ColourPicture::kTransparent;
+    const ScreenColour& c = tiles.tileImages[t][static_cast<size_t>(x + y * 8)];
+    return GbaColourOf(c.red, c.green, c.blue);
+}
+
+// Each tile of the set from tile first on shows the picture's tiles in order, pixel for pixel.
+void ExpectTilesShowPicture(const SpriteSet& set, int first, const ColourPicture& picture) {
+    const auto tiles = BuildTileSet(set);
+    const int columns = picture.width / 8;
+    const int count = columns * (picture.height / 8);
+    ASSERT_GE(tiles.Count(), first + count);
+    int wrong = 0;
+    for (int id = 0; id < count; ++id)
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x)
+                if (Shown(tiles, first + id, x, y) !=
+                    picture.At(id % columns * 8 + x, id / columns * 8 + y))
+                    ++wrong;
+    EXPECT_EQ(wrong, 0);
+}
+
+ColourPicture FixturePicture(const std::string& name) {
+    const TrueColourRead read = ReadTrueColourPictureFile(kTiledFixtures + name);
+    EXPECT_TRUE(read.picture) << read.failure.text;
+    return read.picture.value_or(ColourPicture{});
+}
+
+// Every kind of true-colour image, in both modes: the tiles show the
+// image's colours exactly, alpha 0 as colour 0.
+TEST(TiledImportTrueColour, TilesShowTheImagesColoursInBothModes) {
+    const struct {
+        const char* image;
+        int tiles;
+    } images[] = {{"colour_tiles.png", 4},
+                  {"colour_tiles24.bmp", 4},
+                  {"grey_tiles.png", 2},
+                  {"seventeen_banks.png", 17}};
+    for (const auto& image : images) {
+        for (const int colours : {16, 256}) {
+            SCOPED_TRACE(std::string(image.image) + ", " + std::to_string(colours) + " colours");
+            if (colours == 16 && image.tiles == 17) continue;  // refused below
+            const TiledImport imported = ImportWith(
+                Tmx(ImageTileSet(1, "t", image.image) + CsvLayer("1,2,0,2,1,1,1,1,1,1,1,1")),
+                {colours, std::nullopt, false});
+            ASSERT_FALSE(imported.failure) << imported.failure->text;
+            EXPECT_EQ(imported.set.is16Colour, colours == 16 ? 1 : 0);
+            ASSERT_EQ(imported.set.Count(), image.tiles + 1);  // the blank tile first
+            EXPECT_EQ(imported.map.entries[1], Entry(2));
+            ExpectTilesShowPicture(imported.set, 1, FixturePicture(image.image));
+        }
+    }
+    // With no mode given, a true-colour image is read as 16 colours, as the screen form reads it.
+    const TiledImport imported =
+        ImportWith(Tmx(ImageTileSet(1, "t", "colour_tiles.png") + CsvLayer(Cells(12, "1"))), {});
+    ASSERT_FALSE(imported.failure) << imported.failure->text;
+    EXPECT_EQ(imported.set.is16Colour, 1);
+}
+
+// colour_tiles.png needs exactly two banks, tiles 0 and 2 in one and 1 and 3
+// in the other; they are the first free banks from --into-palette on.
+TEST(TiledImportTrueColour, TilesPackedIntoTheFewestFreeBanks) {
+    const struct {
+        const char* what;
+        std::string tileSets;
+        std::optional<int> intoPalette;
+        int first;  // of colour_tiles.png's tiles in the set, blank tile aside
+        int banks[2];
+    } cases[] = {
+        {"alone", ImageTileSet(1, "c", "colour_tiles.png"), std::nullopt, 0, {0, 1}},
+        {"from --into-palette", ImageTileSet(1, "c", "colour_tiles.png"), 6, 0, {6, 7}},
+        // tiles8.png's tiles take banks 1, 2 and 5 (its bank 7 tile is all colour 0).
+        {"after an 8-bit image",
+         kTiles8 + ImageTileSet(5, "c", "colour_tiles.png"),
+         std::nullopt,
+         4,
+         {0, 3}},
+        {"after a gba_bank",
+         ImageTileSet(1, "four", "tiles4.png", GbaBank(4)) +
+             ImageTileSet(3, "c", "colour_tiles.png"),
+         4,
+         2,
+         {5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TiledImport imported =
+            ImportWith(Tmx(c.tileSets + CsvLayer(Cells(12, "0"))), {16, c.intoPalette, false});
+        ASSERT_FALSE(imported.failure) << imported.failure->text;
+        const SpriteSet& set = imported.set;
+        const int first = 1 + c.first;
+        const int bankOf[] = {c.banks[0], c.banks[1], c.banks[0], c.banks[1]};
+        for (int t = 0; t < 4; ++t)
+            EXPECT_EQ(set.At(first + t).GetBank(), bankOf[t]) << "tile " << t;
+        ExpectTilesShowPicture(set, first, FixturePicture("colour_tiles.png"));
+        // The indexed tiles keep their banks and colours.
+        if (c.first == 4) {
+            const int banks[] = {2, 5, 7, 1};
+            for (int t = 0; t < 4; ++t) EXPECT_EQ(set.At(1 + t).GetBank(), banks[t]);
+            for (int i = 16; i < 96; ++i)
+                if (i / 16 != 0 && i / 16 != 3 && i % 16 != 0) {
+                    EXPECT_EQ(set.palette[static_cast<size_t>(i)], FixtureColour(i)) << i;
+                }
+        }
+    }
+}
+
+// Tiles drawn from P banks of 15 random colours need at most P banks, and
+// their colours come through.
+TEST(TiledImportTrueColour, TilesOfPRandomBanksNeedAtMostP) {
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<int>(seed >> 16 & 0x7FFF);
+    };
+    for (const int p : {1, 3, 7, 16}) {
+        SCOPED_TRACE(std::to_string(p) + " banks");
+        std::vector<std::vector<uint16_t>> banks(static_cast<size_t>(p));
+        for (int b = 0; b < p; ++b)
+            for (int c = 0; c < 15; ++c)
+                banks[static_cast<size_t>(b)].push_back(static_cast<uint16_t>(b * 15 + c + 1));
+        MadeImages made;
+        ColourPicture& picture = made.pictures.emplace_back();
+        picture.width = 8 * 8;
+        picture.height = 8 * 8;  // 64 tiles
+        picture.pixels.resize(64 * 64);
+        for (int tile = 0; tile < 64; ++tile) {
+            const auto& bank = banks[static_cast<size_t>(next() % p)];
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const int r = next() % 17;
+                    picture
+                        .pixels[static_cast<size_t>(tile % 8 * 8 + x + (tile / 8 * 8 + y) * 64)] =
+                        r == 16 ? ColourPicture::kTransparent : bank[static_cast<size_t>(r % 15)];
+                }
+        }
+        const TiledImport imported =
+            ImportWith(Tmx(ImageTileSet(1, "r", "made:0") + CsvLayer(Cells(12, "1"))),
+                       {16, std::nullopt, false}, made.Loader());
+        ASSERT_FALSE(imported.failure) << imported.failure->text;
+        std::vector<int> used;
+        for (int t = 1; t < imported.set.Count(); ++t) used.push_back(imported.set.At(t).GetBank());
+        std::sort(used.begin(), used.end());
+        used.erase(std::unique(used.begin(), used.end()), used.end());
+        EXPECT_LE(static_cast<int>(used.size()), p);
+        EXPECT_EQ(used.front(), 0);
+        ExpectTilesShowPicture(imported.set, 1, picture);
+    }
+}
+
+// In 256 colours a true-colour colour shares the entry an indexed image gave
+// it; the others take the entries no indexed tile shows, lowest first.
+TEST(TiledImportTrueColour, TwoHundredFiftySixColoursShareTheIndexedEntries) {
+    MadeImages made;
+    ColourPicture& picture = made.pictures.emplace_back();
+    picture.width = 8;
+    picture.height = 8;
+    const PaletteEntry shared = FixtureColour(33);  // tiles8.png's tile 0 shows entry 33
+    const GbaColour fresh = GbaColourOf(8, 8, 8);
+    for (int i = 0; i < 64; ++i)
+        picture.pixels.push_back(i % 3 == 0   ? ToGbaColour(shared)
+                                 : i % 3 == 1 ? fresh
+                                              : ColourPicture::kTransparent);
+    // The 8-bit image tells the mode when none is given.
+    const TiledImport imported =
+        ImportWith(Tmx(kTiles8 + ImageTileSet(5, "made", "made:0") + CsvLayer(Cells(12, "5"))), {},
+                   made.Loader());
+    ASSERT_FALSE(imported.failure) << imported.failure->text;
+    const SpriteSet& set = imported.set;
+    EXPECT_EQ(set.is16Colour, 0);
+    ASSERT_EQ(set.Count(), 6);
+    const Sprite& tile = set.At(5);
+    EXPECT_EQ(tile.GetPixel(0, 0), 33);
+    EXPECT_EQ(tile.GetPixel(1, 0), 1);
+    EXPECT_EQ(tile.GetPixel(2, 0), 0);
+    EXPECT_EQ(set.palette[1], PaletteEntryOf(fresh));
+    for (int i = 2; i < kPaletteSize; ++i)
+        EXPECT_EQ(set.palette[static_cast<size_t>(i)], FixtureColour(i)) << i;
+}
+
+// A true-colour tile set with gba_bank puts all its tiles there.
+TEST(TiledImportTrueColour, GbaBankHoldsAllTheTilesOfItsTileSet) {
+    const TiledImport imported = ImportWith(
+        Tmx(ImageTileSet(1, "grey", "grey_tiles.png", GbaBank(9)) + CsvLayer(Cells(12, "2"))),
+        {16, 3, false});
+    ASSERT_FALSE(imported.failure) << imported.failure->text;
+    ASSERT_EQ(imported.set.Count(), 3);
+    EXPECT_EQ(imported.set.At(0).GetBank(), 3);  // the blank tile, of --into-palette
+    EXPECT_EQ(imported.set.At(1).GetBank(), 9);
+    EXPECT_EQ(imported.set.At(2).GetBank(), 9);
+    ExpectTilesShowPicture(imported.set, 1, FixturePicture("grey_tiles.png"));
+}
+
+TEST(TiledImportTrueColour, RefusesColoursThatDoNotFit) {
+    const std::string none = CsvLayer(Cells(12, "0"));
+    const RefusedImport refusals[] = {
+        {"a tile of 64 colours in 16-colour mode",
+         Tmx(ImageTileSet(1, "many", "many_colours.png") + none),
+         {16, std::nullopt, false},
+         "tile 0 of the tile set \"many\" (gid 1) has 64 colours besides colour 0; a 16-colour "
+         "tile shows at most 15"},
+        {"256 colours in 256-colour mode",
+         Tmx(ImageTileSet(1, "many", "many_colours.png") + none),
+         {256, std::nullopt, false},
+         "the true-colour tile set images have 256 colours besides colour 0; a 256-colour palette "
+         "holds 255"},
+        {"with an 8-bit image's entries, more than 255",
+         Tmx(kTiles8 + ImageTileSet(5, "s", "seventeen_banks.png") + none),
+         {256, std::nullopt, false},
+         "the tiles of the tile sets take 301 palette entries besides colour 0 (255 of them "
+         "colours of true-colour images); a 256-colour palette holds 255"},
+        {"17 banks",
+         Tmx(ImageTileSet(1, "s", "seventeen_banks.png") + none),
+         {16, std::nullopt, false},
+         "the tiles of the true-colour tile set images need 17 palette banks of 15 colours; 16 "
+         "banks are free from bank 0 on"},
+        {"17 banks beside an 8-bit image's",
+         Tmx(kTiles8 + ImageTileSet(5, "s", "seventeen_banks.png") + none),
+         {16, std::nullopt, false},
+         "the tiles of the true-colour tile set images need 17 palette banks of 15 colours; 13 "
+         "banks are free from bank 0 on (the tiles of indexed images and of gba_bank take the "
+         "others)"},
+        {"2 banks from bank 15",
+         Tmx(ImageTileSet(1, "c", "colour_tiles.png") + none),
+         {16, 15, false},
+         "the tiles of the true-colour tile set images need 2 palette banks of 15 colours; 1 bank "
+         "is free from bank 15 on"},
+        {"no bank left",
+         Tmx(ImageTileSet(1, "four", "tiles4.png", GbaBank(15)) +
+             ImageTileSet(3, "c", "colour_tiles.png") + none),
+         {16, 15, false},
+         "no palette bank from bank 15 on is left for the tiles of the true-colour tile set "
+         "images (the tiles of indexed images and of gba_bank take the others)"},
+        {"a gba_bank of more than 15 colours",
+         Tmx(ImageTileSet(1, "c", "colour_tiles.png", GbaBank(4)) + none),
+         {16, std::nullopt, false},
+         "the tile set \"c\" has gba_bank 4, and its tiles' colours with those the bank holds "
+         "already are more than 15 besides colour 0"},
+        {"a file of no picture kind",
+         Tmx(ImageTileSet(1, "d", "layer_csv.tmx") + none),
+         {},
+         "Not a Windows/OS2 Bitmap",
+         "layer_csv.tmx"},
+    };
+    for (const RefusedImport& c : refusals) {
+        SCOPED_TRACE(c.what);
+        const TiledImport imported = ImportWith(c.text, c.options);
+        ASSERT_TRUE(imported.failure);
+        EXPECT_EQ(imported.failure->text, c.message);
+        EXPECT_EQ(imported.failure->file, kTiledFixtures + c.file);
+    }
+}
+
+// Indexed images read through ReadTiledImage import as they did through
+// ReadIndexedImage: the same set and map files byte for byte.
+TEST(TiledImportTrueColour, IndexedImagesImportAsBefore) {
+    for (const char* name : {"layer_csv.tmx", "external_tsj.tmj"}) {
+        for (const std::optional<int> colours : {std::optional<int>(), std::optional<int>(16)}) {
+            SCOPED_TRACE(name);
+            const TiledMapRead read = ReadTiledFixture(name);
+            ASSERT_TRUE(read.map);
+            const TiledImport before =
+                ImportTiledMap(*read.map, {colours, std::nullopt, false}, ReadIndexedImage);
+            const TiledImport now =
+                ImportTiledMap(*read.map, {colours, std::nullopt, false}, ReadTiledImage);
+            ASSERT_FALSE(before.failure || now.failure);
+            EXPECT_EQ(FormatSpriteSetFile(now.set, {}), FormatSpriteSetFile(before.set, {}));
+            EXPECT_EQ(FormatMapFile(now.map), FormatMapFile(before.map));
+        }
+    }
+    const std::string layer = CsvLayer(Cells(12, "1"));
+    const std::string four = ImageTileSet(5, "four", "tiles4.png", GbaBank(3));
+    const TiledMapRead read = ReadTiledMap(
+        Tmx(kTiles8 + four + layer), kTiledFixtures + "inline.tmx", "", ReadTiledFileFromDisk);
+    ASSERT_TRUE(read.map);
+    const TiledImport before = ImportTiledMap(*read.map, {16, 6, false}, ReadIndexedImage);
+    const TiledImport now = ImportTiledMap(*read.map, {16, 6, false}, ReadTiledImage);
+    ASSERT_FALSE(before.failure || now.failure);
+    EXPECT_EQ(FormatSpriteSetFile(now.set, {}), FormatSpriteSetFile(before.set, {}));
 }
 
 }  // namespace
