@@ -72,8 +72,9 @@ void BM_ImportTiledMap128(benchmark::State& state) {
         ReadTiledMap(FormatTmx(LargestMap(set)), "level.tmx", "", ReadTiledFileFromDisk);
     const IndexedImage sheet = Sheet(set);
     for (auto _ : state) {
-        const TiledImport imported = ImportTiledMap(*read.map, {256, std::nullopt, true},
-                                                    [&](const std::string&) { return sheet; });
+        const TiledImport imported = ImportTiledMap(
+            *read.map, {256, std::nullopt, true},
+            [&](const std::string&, const std::optional<BitmapColour>&) { return sheet; });
         if (imported.failure) state.SkipWithError(imported.failure->text.c_str());
         benchmark::DoNotOptimize(imported.set);
     }

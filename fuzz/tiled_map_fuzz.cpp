@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     options.rotateScale = (mode & 8) != 0 && options.colours != 16;
     const uint8_t kinds = size > 1 ? data[size - 2] : 0;
     int calls = 0;
-    const auto load = [&](const std::string& path) -> tilvane::TiledImage {
+    const auto load = [&](const std::string& path,
+                          const std::optional<tilvane::BitmapColour>&) -> tilvane::TiledImage {
         const int kind = kinds >> (calls++ % 4 * 2) & 3;
         if (path.find("colour") != std::string::npos) return ColourImage(kind == 2);
         if (kind == 0 || kind == 3) return FixedImage();

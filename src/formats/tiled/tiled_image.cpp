@@ -9,7 +9,7 @@
 
 namespace tilvane {
 
-TiledImage ReadTiledImage(const std::string& path) {
+TiledImage ReadTiledImage(const std::string& path, const std::optional<BitmapColour>& transparent) {
     TiledImage image;
     ImageFileBytes file = ReadImageFile(path);
     if (!file.read) {
@@ -20,7 +20,7 @@ TiledImage ReadTiledImage(const std::string& path) {
                                          file.bytes.size());
     IndexedImage indexed = ReadIndexedImageBytes(bytes, path);
     if (indexed.bitmap) return TiledImage(std::move(indexed));
-    TrueColourRead read = ReadTrueColourPicture(bytes);
+    TrueColourRead read = ReadTrueColourPicture(bytes, transparent);
     if (read.picture) {
         image.colours = std::move(read.picture);
         return image;

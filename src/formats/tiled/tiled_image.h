@@ -27,7 +27,10 @@ struct TiledImage {
 
 // Reads the file once: by its indexes when the indexed readers take it, so
 // such images import as they always have; else by its colours, alpha 0
-// transparent. A file neither takes gets the refusal of the reader of its kind.
-TiledImage ReadTiledImage(const std::string& path);
+// transparent, and so are those of exactly the colour transparent when given
+// (the indexed ones are left as they are: the import keys their palette). A
+// file neither takes gets the refusal of the reader of its kind.
+TiledImage ReadTiledImage(const std::string& path,
+                          const std::optional<BitmapColour>& transparent = {});
 
 }  // namespace tilvane

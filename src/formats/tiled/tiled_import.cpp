@@ -72,7 +72,7 @@ class Importer {
   private:
     std::optional<TiledFault> CutTileSet(size_t index);
     std::optional<TiledFault> CutTile(size_t index, const DecodedBitmap& image, int id,
-                                      const TiledTileSet& t);
+                                      const TiledTileSet& t, const std::vector<bool>& keyed);
     void KeepColourTiles(size_t index, const ColourPicture& picture, int count);
     std::optional<TiledFault> PlaceColourTiles();
     std::optional<TiledFault> PlaceColours256();
@@ -133,19 +133,24 @@ std::optional<TiledFault> Importer::Claim(size_t index, int entry, const BitmapC
 }
 
 std::optional<TiledFault> Importer::CutTile(size_t index, const DecodedBitmap& image, int id,
-                                            const TiledTileSet& t) {
+                                            const TiledTileSet& t, const std::vector<bool>& keyed) {
     const int columns = image.width / kSide;
     const int left = id % columns * kSide;
     const int top = id / columns * kSide;
     const bool eightBit = image.PaletteCount() == kPaletteSize;
     std::array<uint8_t, kSide * kSide> pixels{};
-    unsigned banksOfColours = 0;  // banks of the colours other than colour 0
+    std::array<bool, kSide * kSide> clear{};  // of the transparent colour: colour 0 of no bank
+    unsigned banksOfColours = 0;              // banks of the colours other than colour 0
     unsigned banksOfAll = 0;
     for (int y = 0; y < kSide; ++y) {
         const uint8_t* row = image.Row(top + y) + left;
         for (int x = 0; x < kSide; ++x) {
             const uint8_t p = row[x];
             pixels[static_cast<size_t>(x + y * kSide)] = p;
+            if (p < keyed.size() && keyed[p]) {
+                clear[static_cast<size_t>(x + y * kSide)] = true;
+                continue;
+            }
             banksOfAll |= 1u << (p >> 4);
             if ((p & 0x0F) != 0) banksOfColours |= 1u << (p >> 4);
         }
@@ -183,7 +188,9 @@ std::optional<TiledFault> Importer::CutTile(size_t index, const DecodedBitmap& i
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
             const uint8_t p = pixels[static_cast<size_t>(x + y * kSide)];
-            const int value = *sixteen ? p & 0x0F : p;
+            const int value = clear[static_cast<size_t>(x + y * kSide)] ? 0
+                              : *sixteen                                ? p & 0x0F
+                                                                        : p;
             tile.SetPixel(x, y, value);
             // Colour 0 shows the backdrop whatever its entry holds.
             if (value == 0) continue;
@@ -212,7 +219,13 @@ std::optional<TiledFault> Importer::CutTileSet(size_t index) {
                                       " has a margin or spacing around its tiles; its image "
                                       "must hold the 8 x 8 tiles side by side"};
     }
-    TiledImage image = load(t.imagePath);
+    std::optional<BitmapColour> transparent;
+    if (t.transparent) {
+        transparent = BitmapColour{static_cast<int>(*t.transparent >> 16 & 0xFF),
+                                   static_cast<int>(*t.transparent >> 8 & 0xFF),
+                                   static_cast<int>(*t.transparent & 0xFF)};
+    }
+    TiledImage image = load(t.imagePath, transparent);
     if (!image.indexed && !image.colours) return TiledFault{t.imagePath, image.failure.text};
     const int width = image.indexed ? image.indexed->width : image.colours->width;
     const int height = image.indexed ? image.indexed->height : image.colours->height;
@@ -269,8 +282,12 @@ std::optional<TiledFault> Importer::CutTileSet(size_t index) {
     const bool eightBit = bitmap.PaletteCount() == kPaletteSize;
     const int bank = t.gbaBank.value_or(options.intoPalette.value_or(0));
     sources.push_back({bitmap.palette, *sixteen && !eightBit ? bank * kBankSize : 0, t.name});
+    // Compared before the GBA's five bits, as Tiled compares them.
+    std::vector<bool> keyed(bitmap.palette.size(), false);
+    if (transparent)
+        for (size_t i = 0; i < keyed.size(); ++i) keyed[i] = bitmap.palette[i] == *transparent;
     for (int id = 0; id < count; ++id)
-        if (auto fault = CutTile(index, bitmap, id, t)) return fault;
+        if (auto fault = CutTile(index, bitmap, id, t, keyed)) return fault;
     return std::nullopt;
 }
 

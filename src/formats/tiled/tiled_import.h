@@ -26,8 +26,10 @@ struct TiledImportOptions {
 };
 
 // Decodes a tile set's image: ReadTiledImage, or ReadIndexedImage for
-// indexed images only.
-using TiledImageLoader = std::function<TiledImage(const std::string& path)>;
+// indexed images only. transparent is the tile set's key, for a loader that
+// decodes to colours to make transparent before they lose their low bits.
+using TiledImageLoader = std::function<TiledImage(const std::string& path,
+                                                  const std::optional<BitmapColour>& transparent)>;
 
 // The GBA set and map a Tiled map gives, or why it gives none.
 struct TiledImport {
@@ -43,7 +45,10 @@ struct TiledImport {
 // (cells of gid 0, or beyond the layer) a blank tile goes first. In 16-colour
 // mode an 8-bit image tells each tile's bank by its indexes (bank x 16 +
 // colour); a 16-colour image takes the tile set's gba_bank, else
-// options.intoPalette. A true-colour image's colours go into the palette
+// options.intoPalette. A tile set's transparent colour is colour 0 wherever
+// it shows: the palette entries of exactly that colour in an indexed image
+// (which then tell no bank), the pixels of it in a true-colour one. A
+// true-colour image's colours go into the palette
 // entries no indexed image takes (in 256-colour mode, sharing the entries of
 // the same colour); in 16-colour mode its tiles go into its gba_bank, else
 // are packed into the fewest banks from options.intoPalette on that no

@@ -144,6 +144,31 @@ std::optional<std::string> BankOf(std::string_view value, std::optional<int>& ba
     return std::nullopt;
 }
 
+std::optional<std::string> TransparentOf(std::string_view value, std::optional<uint32_t>& colour) {
+    std::string_view digits = value;
+    if (!digits.empty() && digits.front() == '#') digits.remove_prefix(1);
+    uint32_t rgb = 0;
+    bool hex = digits.size() == 6;
+    for (const char c : digits) {
+        if (!hex) break;
+        int d = -1;
+        if (c >= '0' && c <= '9') d = c - '0';
+        if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        hex = d >= 0;
+        rgb = rgb << 4 | static_cast<uint32_t>(d);
+    }
+    if (!hex) {
+        // A hostile file's text is quoted only so far.
+        const std::string shown(value.substr(0, 20));
+        return "the tile set's transparent colour is \"" + shown +
+               (value.size() > 20 ? "..." : "") +
+               "\", not a colour of six hex digits such as ff00ff";
+    }
+    colour = rgb;
+    return std::nullopt;
+}
+
 std::optional<std::string> ColoursOf(std::string_view value, std::optional<int>& colours) {
     const auto number = ParseInteger(value);
     if (number != 16 && number != 256)

@@ -26,6 +26,8 @@ struct TiledTileSet {
     std::string imageSource;
     std::string imagePath;
     std::optional<int> gbaBank;  // the property gba_bank, 0 to 15
+    // The image's colour Tiled draws transparent, 0xRRGGBB.
+    std::optional<uint32_t> transparent;
 };
 
 // The one tile layer of a Tiled map that is to become a GBA map.

@@ -49,6 +49,9 @@ std::optional<std::string> TakeLayer(const std::vector<LayerFound>& layers,
 
 // The gba_bank property's value, or why it is not a bank.
 std::optional<std::string> BankOf(std::string_view value, std::optional<int>& bank);
+// A transparent colour key as Tiled writes it, RRGGBB with or without a
+// leading '#', as 0xRRGGBB; or why it is not one.
+std::optional<std::string> TransparentOf(std::string_view value, std::optional<uint32_t>& colour);
 // The gba_colours property's value, or why it is not 16 or 256.
 std::optional<std::string> ColoursOf(std::string_view value, std::optional<int>& colours);
 

@@ -77,6 +77,11 @@ std::optional<std::string> TileSetOf(const Json& object, const std::string& file
     }
     t.imageSource = TextField(object, "image");
     if (!t.imageSource.empty()) t.imagePath = PathBeside(file, t.imageSource);
+    if (const Json* key = Field(object, "transparentcolor")) {
+        if (!key->is_string()) return std::string("the tile set's transparentcolor is not a text");
+        if (auto fault = TransparentOf(key->get_ref<const std::string&>(), t.transparent))
+            return fault;
+    }
     if (const auto bank = Property(object, "gba_bank")) return BankOf(*bank, t.gbaBank);
     return std::nullopt;
 }

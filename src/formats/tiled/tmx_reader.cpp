@@ -59,6 +59,9 @@ std::optional<std::string> TileSetOf(const pugi::xml_node& node, const std::stri
     if (image) {
         t.imageSource = image.attribute("source").value();
         if (!t.imageSource.empty()) t.imagePath = PathBeside(file, t.imageSource);
+        if (const pugi::xml_attribute trans = image.attribute("trans")) {
+            if (auto fault = TransparentOf(trans.value(), t.transparent)) return fault;
+        }
     }
     if (const auto bank = Property(node, "gba_bank")) return BankOf(*bank, t.gbaBank);
     return std::nullopt;

@@ -42,8 +42,13 @@ int Tiles8Pixel(int tile, int x, int y) {
     return 1 * 16 + (x * y + x) % 16;
 }
 
+// The loader of indexed images only; the import keys their palette itself.
+TiledImage IndexedOnly(const std::string& path, const std::optional<BitmapColour>&) {
+    return ReadIndexedImage(path);
+}
+
 TiledImport Import(const TiledMap& map, TiledImportOptions options = {}) {
-    return ImportTiledMap(map, options, ReadIndexedImage);
+    return ImportTiledMap(map, options, IndexedOnly);
 }
 
 TiledImport ImportText(const std::string& text, TiledImportOptions options = {}) {
@@ -339,16 +344,17 @@ TEST(TiledImport, DecodedPixelsOfAllTileSetsAreBounded) {
                      ReadTiledFileFromDisk);
     ASSERT_TRUE(read.map) << read.failure.text;
     int decoded = 0;
-    const TiledImport imported = ImportTiledMap(*read.map, {}, [&](const std::string&) {
-        ++decoded;
-        IndexedImage image;
-        image.bitmap.emplace();
-        image.bitmap->width = 4096;
-        image.bitmap->height = 2048;
-        image.bitmap->palette.resize(256);
-        image.bitmap->pixels.assign(size_t{4096} * 2048, 1);
-        return image;
-    });
+    const TiledImport imported =
+        ImportTiledMap(*read.map, {}, [&](const std::string&, const std::optional<BitmapColour>&) {
+            ++decoded;
+            IndexedImage image;
+            image.bitmap.emplace();
+            image.bitmap->width = 4096;
+            image.bitmap->height = 2048;
+            image.bitmap->palette.resize(256);
+            image.bitmap->pixels.assign(size_t{4096} * 2048, 1);
+            return image;
+        });
     ASSERT_TRUE(imported.failure);
     EXPECT_EQ(imported.failure->text,
               "the tile set images hold more than 16777216 pixels together, far more than the "
@@ -384,9 +390,9 @@ struct MadeImages {
     std::vector<ColourPicture> pictures;
 
     TiledImageLoader Loader() const {
-        return [this](const std::string& path) {
+        return [this](const std::string& path, const std::optional<BitmapColour>& transparent) {
             const size_t at = path.find("made:");
-            if (at == std::string::npos) return ReadTiledImage(path);
+            if (at == std::string::npos) return ReadTiledImage(path, transparent);
             TiledImage image;
             image.colours = pictures[std::stoul(path.substr(at + 5))];
             return image;
@@ -669,7 +675,7 @@ TEST(TiledImportTrueColour, IndexedImagesImportAsBefore) {
             const TiledMapRead read = ReadTiledFixture(name);
             ASSERT_TRUE(read.map);
             const TiledImport before =
-                ImportTiledMap(*read.map, {colours, std::nullopt, false}, ReadIndexedImage);
+                ImportTiledMap(*read.map, {colours, std::nullopt, false}, IndexedOnly);
             const TiledImport now =
                 ImportTiledMap(*read.map, {colours, std::nullopt, false}, ReadTiledImage);
             ASSERT_FALSE(before.failure || now.failure);
@@ -682,10 +688,152 @@ TEST(TiledImportTrueColour, IndexedImagesImportAsBefore) {
     const TiledMapRead read = ReadTiledMap(
         Tmx(kTiles8 + four + layer), kTiledFixtures + "inline.tmx", "", ReadTiledFileFromDisk);
     ASSERT_TRUE(read.map);
-    const TiledImport before = ImportTiledMap(*read.map, {16, 6, false}, ReadIndexedImage);
+    const TiledImport before = ImportTiledMap(*read.map, {16, 6, false}, IndexedOnly);
     const TiledImport now = ImportTiledMap(*read.map, {16, 6, false}, ReadTiledImage);
     ASSERT_FALSE(before.failure || now.failure);
     EXPECT_EQ(FormatSpriteSetFile(now.set, {}), FormatSpriteSetFile(before.set, {}));
+}
+
+// The keyed fixtures (make_tiled_fixtures.py): magenta is colour 0 in both
+// images, and 250, 0, 250, which the GBA shows as magenta too, is a colour.
+int Keyed8Pixel(int tile, int x, int y) {
+    if (tile == 1) return 116;
+    if ((x + y) % 4 == 0) return 35;
+    if (x == 7) return 116;
+    if (y == 0) return 36;
+    return 37 + (x * y) % 10;
+}
+
+ScreenColour KeyedColourPixel(int tile, int x, int y) {
+    if (tile == 1 || (x + y) % 3 == 0) return {255, 0, 255};
+    if (x == 0) return {250, 0, 250};
+    const int i = 300 + (x + y) % 5;
+    return {static_cast<uint8_t>(i % 16 * 16 + 8), static_cast<uint8_t>(i / 16 % 16 * 16 + 8),
+            static_cast<uint8_t>(i / 256 * 16 + 8)};
+}
+
+void ClearKeys(TiledMap& map) {
+    for (TiledTileSet& t : map.tileSets) t.transparent.reset();
+}
+
+TEST(TiledImportTransparent, TheKeyedColourIsColourZeroInEveryImageKind) {
+    for (const int colours : {16, 256}) {
+        std::vector<std::string> sets;
+        for (const char* name : {"keyed.tmx", "keyed.tmj"}) {
+            SCOPED_TRACE(std::string(name) + " in " + std::to_string(colours) + " colours");
+            const TiledMapRead read = ReadTiledFixture(name);
+            ASSERT_TRUE(read.map) << read.failure.text;
+            const TiledImport imported =
+                ImportTiledMap(*read.map, {colours, std::nullopt, false}, ReadTiledImage);
+            ASSERT_FALSE(imported.failure) << imported.failure->text;
+            const SpriteSet& set = imported.set;
+            const auto tileOf = [&](int x) -> const Sprite& {
+                return set.At(imported.map.entries[static_cast<size_t>(x)].tile);
+            };
+            const auto colourOf = [&](const Sprite& tile, int value) {
+                return set.palette[static_cast<size_t>(
+                    colours == 16 ? tile.GetBank() * kBankSize + value : value)];
+            };
+            // The indexed tile: both magenta entries, of banks 2 and 7, are colour 0
+            // and tell no bank; the tile is of bank 2.
+            const Sprite& indexed = tileOf(0);
+            EXPECT_EQ(indexed.GetBank(), colours == 16 ? 2 : 0);
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    const int p = Keyed8Pixel(0, x, y);
+                    const int want = p == 35 || p == 116 ? 0 : colours == 16 ? p % 16 : p;
+                    EXPECT_EQ(indexed.GetPixel(x, y), want) << x << ", " << y;
+                }
+            }
+            EXPECT_EQ(colourOf(indexed, colours == 16 ? 4 : 36), FromScreenColour({250, 0, 250}));
+            // All magenta: blank, in the bank no pixel tells.
+            const Sprite& allKeyed = tileOf(1);
+            EXPECT_EQ(allKeyed.Block(), Sprite().Block());
+            EXPECT_EQ(allKeyed.GetBank(), 0);
+            // The true-colour tiles: magenta pixels are colour 0, the others their colours.
+            const Sprite& colourTile = tileOf(2);
+            for (int y = 0; y < 8; ++y) {
+                for (int x = 0; x < 8; ++x) {
+                    const ScreenColour c = KeyedColourPixel(0, x, y);
+                    const int value = colourTile.GetPixel(x, y);
+                    if (c == ScreenColour{255, 0, 255}) {
+                        EXPECT_EQ(value, 0) << x << ", " << y;
+                    } else {
+                        ASSERT_NE(value, 0) << x << ", " << y;
+                        EXPECT_EQ(colourOf(colourTile, value), FromScreenColour(c))
+                            << x << ", " << y;
+                    }
+                }
+            }
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) EXPECT_EQ(tileOf(3).GetPixel(x, y), 0);
+            sets.push_back(FormatSpriteSetFile(set, {}) + FormatMapFile(imported.map));
+        }
+        EXPECT_EQ(sets[0], sets[1]) << "the .tmx and the .tmj give the same set and map";
+    }
+}
+
+// Unkeyed, magenta is a colour like any other: the indexed tile shows colours
+// of two banks, and the magenta pixels are colours.
+TEST(TiledImportTransparent, WithoutTheKeyMagentaIsAColour) {
+    for (const char* name : {"keyed.tmx", "keyed.tmj"}) {
+        SCOPED_TRACE(name);
+        TiledMapRead read = ReadTiledFixture(name);
+        ASSERT_TRUE(read.map) << read.failure.text;
+        ClearKeys(*read.map);
+        const TiledImport sixteen =
+            ImportTiledMap(*read.map, {16, std::nullopt, false}, ReadTiledImage);
+        ASSERT_TRUE(sixteen.failure);
+        EXPECT_NE(sixteen.failure->text.find("has colours of palette banks 2 and 7"),
+                  std::string::npos)
+            << sixteen.failure->text;
+        const TiledImport full =
+            ImportTiledMap(*read.map, {256, std::nullopt, false}, ReadTiledImage);
+        ASSERT_FALSE(full.failure) << full.failure->text;
+        const auto tileOf = [&](int x) -> const Sprite& {
+            return full.set.At(full.map.entries[static_cast<size_t>(x)].tile);
+        };
+        EXPECT_EQ(tileOf(0).GetPixel(0, 0), 35);
+        EXPECT_EQ(tileOf(1).GetPixel(0, 0), 116);
+        const int magenta = tileOf(2).GetPixel(0, 0);
+        ASSERT_NE(magenta, 0);
+        EXPECT_EQ(full.set.palette[static_cast<size_t>(magenta)], FromScreenColour({255, 0, 255}));
+    }
+}
+
+// A key no image shows changes nothing: the set and map are byte for byte
+// those of the tile sets without one, in every colour mode and image kind.
+TEST(TiledImportTransparent, AKeyOfNoShownColourChangesNoByte) {
+    const std::string colour = ImageTileSet(5, "colour", "colour_tiles.png");
+    const std::string four = ImageTileSet(9, "four", "tiles4.png", GbaBank(3));
+    const std::string layer = CsvLayer("1,2,3,4,5,6,7,8,0,1,2,5");
+    const struct {
+        const char* what;
+        std::string text;
+        std::optional<int> colours;
+    } cases[] = {
+        {"8-bit and true colour", Tmx(kTiles8 + colour + layer), std::nullopt},
+        {"8-bit and true colour in 16", Tmx(kTiles8 + colour + layer), 16},
+        {"4-bit and true colour in 16", Tmx(colour + four + CsvLayer("5,6,7,8,9,10,0,5,6,7,8,9")),
+         16},
+        {"8-bit and 4-bit in 16", Tmx(kTiles8 + four + CsvLayer("1,2,3,4,9,10,0,1,2,3,4,9")), 16},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TiledMapRead read =
+            ReadTiledMap(c.text, kTiledFixtures + "inline.tmx", "", ReadTiledFileFromDisk);
+        ASSERT_TRUE(read.map) << read.failure.text;
+        ClearKeys(*read.map);
+        const TiledImport plain =
+            ImportTiledMap(*read.map, {c.colours, std::nullopt, false}, ReadTiledImage);
+        for (TiledTileSet& t : read.map->tileSets) t.transparent = 0x010203;
+        const TiledImport keyed =
+            ImportTiledMap(*read.map, {c.colours, std::nullopt, false}, ReadTiledImage);
+        ASSERT_FALSE(plain.failure) << plain.failure->text;
+        ASSERT_FALSE(keyed.failure) << keyed.failure->text;
+        EXPECT_EQ(FormatSpriteSetFile(keyed.set, {}), FormatSpriteSetFile(plain.set, {}));
+        EXPECT_EQ(FormatMapFile(keyed.map), FormatMapFile(plain.map));
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "formats/tiled/tiled_map.h"
@@ -305,6 +307,112 @@ TEST(TiledMapReader, RefusesWhatIsNoGbaMapWithItsReason) {
         ASSERT_FALSE(read.map);
         EXPECT_EQ(read.failure.text, c.message);
         EXPECT_EQ(read.failure.file, c.file);
+    }
+}
+
+// A tile set's transparent colour, written as each of its four places
+// writes it: <image trans> in the map and in a .tsx, "transparentcolor" in
+// the map and in a .tsj. Read as 0xRRGGBB, or refused naming the file.
+std::vector<std::pair<std::string, std::string>> KeyedTileSetFiles(const std::string& tmxKey,
+                                                                   const std::string& jsonKey) {
+    const std::string tsx =
+        "<tileset name=\"t\" tilewidth=\"8\" tileheight=\"8\"><image source=\"tiles8.png\" " +
+        tmxKey + "/></tileset>";
+    const std::string tsj =
+        "{\"name\":\"t\",\"tilewidth\":8,\"tileheight\":8,\"image\":"
+        "\"tiles8.png\"" +
+        jsonKey + "}";
+    const std::string jsonMap =
+        R"({"orientation":"orthogonal","width":1,"height":1,"tilewidth":8,"tileheight":8,)"
+        R"("layers":[{"type":"tilelayer","name":"l","data":[1]}],"tilesets":[)";
+    return {
+        {"level.tmx",
+         Tmx("<tileset firstgid=\"1\" name=\"t\" tilewidth=\"8\" tileheight=\"8\"><image "
+             "source=\"tiles8.png\" " +
+                 tmxKey + "/></tileset>" + CsvLayer("1"),
+             1, 1)},
+        {"t.tsx", tsx},
+        {"level.tmj", jsonMap +
+                          "{\"firstgid\":1,\"name\":\"t\",\"tilewidth\":8,"
+                          "\"tileheight\":8,\"image\":\"tiles8.png\"" +
+                          jsonKey + "}]}"},
+        {"t.tsj", tsj},
+    };
+}
+
+TiledMapRead ReadKeyed(const std::string& file, const std::string& text) {
+    MemoryTiledFiles files;
+    if (file == "t.tsx" || file == "t.tsj") {
+        files.files[file] = text;
+        return ReadTiledMap(
+            Tmx("<tileset firstgid=\"1\" source=\"" + file + "\"/>" + CsvLayer("1"), 1, 1),
+            "level.tmx", "", files.Source());
+    }
+    return ReadTiledMap(text, file, "", files.Source());
+}
+
+TEST(TiledMapReader, ReadsTheTransparentColourWhereverTheTileSetIs) {
+    const struct {
+        std::string tmx;
+        std::string json;
+        std::optional<uint32_t> key;
+    } cases[] = {
+        {"", "", std::nullopt},
+        {"trans=\"ff00ff\"", ",\"transparentcolor\":\"#ff00ff\"", 0xFF00FF},
+        {"trans=\"#FF00FF\"", ",\"transparentcolor\":\"FF00FF\"", 0xFF00FF},
+        {"trans=\"00000a\"", ",\"transparentcolor\":\"#00000A\"", 0x00000A},
+        {"trans=\"#123abc\"", ",\"transparentcolor\":\"123abc\"", 0x123ABC},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [file, text] : KeyedTileSetFiles(c.tmx, c.json)) {
+            SCOPED_TRACE(file + ": " + c.tmx);
+            const TiledMapRead read = ReadKeyed(file, text);
+            ASSERT_TRUE(read.map) << read.failure.text;
+            ASSERT_EQ(read.map->tileSets.size(), 1u);
+            EXPECT_EQ(read.map->tileSets[0].transparent, c.key);
+        }
+    }
+}
+
+TEST(TiledMapReader, RefusesAMalformedTransparentColourNamingItsFile) {
+    const struct {
+        std::string tmx;
+        std::string json;
+        std::string quoted;  // of both; empty when they differ
+    } cases[] = {
+        {"trans=\"#ff00f\"", ",\"transparentcolor\":\"#ff00f\"", "\"#ff00f\""},
+        {"trans=\"ff00f\"", ",\"transparentcolor\":\"ff00f\"", "\"ff00f\""},
+        {"trans=\"#ff00ff00\"", ",\"transparentcolor\":\"#ff00ff00\"", "\"#ff00ff00\""},
+        {"trans=\"#gg00ff\"", ",\"transparentcolor\":\"#gg00ff\"", "\"#gg00ff\""},
+        {"trans=\"\"", ",\"transparentcolor\":\"\"", "\"\""},
+        {"trans=\"##ff00ff\"", ",\"transparentcolor\":\"##ff00ff\"", "\"##ff00ff\""},
+        {"trans=\"ff 00ff\"", ",\"transparentcolor\":\"-ff00f\"", ""},
+        {"trans=\"" + std::string(100, 'a') + "\"",
+         ",\"transparentcolor\":\"" + std::string(100, 'a') + "\"",
+         "\"" + std::string(20, 'a') + "...\""},
+    };
+    for (const auto& c : cases) {
+        for (const auto& [file, text] : KeyedTileSetFiles(c.tmx, c.json)) {
+            SCOPED_TRACE(file + ": " + c.tmx);
+            const TiledMapRead read = ReadKeyed(file, text);
+            ASSERT_FALSE(read.map);
+            EXPECT_EQ(read.failure.file, file);
+            EXPECT_NE(read.failure.text.find("the tile set's transparent colour is " + c.quoted),
+                      std::string::npos)
+                << read.failure.text;
+            EXPECT_NE(read.failure.text.find("not a colour of six hex digits such as ff00ff"),
+                      std::string::npos)
+                << read.failure.text;
+        }
+    }
+    for (const char* file : {"level.tmj", "t.tsj"}) {
+        SCOPED_TRACE(file);
+        const auto files = KeyedTileSetFiles("", ",\"transparentcolor\":16711935");
+        const TiledMapRead read =
+            ReadKeyed(file, std::string(file) == "t.tsj" ? files[3].second : files[2].second);
+        ASSERT_FALSE(read.map);
+        EXPECT_EQ(read.failure.file, file);
+        EXPECT_EQ(read.failure.text, "the tile set's transparentcolor is not a text");
     }
 }
 
