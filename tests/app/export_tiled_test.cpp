@@ -181,6 +181,12 @@ TEST(ExportTiled, RefusalsNameTheFileAndWriteNothing) {
          SmallTmx("1,1,1,1,1,1,1,1,1,1,1,1"),
          {"--save-set", "<DIR>/tiles8.png"},
          "<DIR>/tiles8.png is <DIR>/tiles8.png, which this run reads; it would be overwritten"},
+        {"a transparent colour that is no colour",
+         SmallTmx("1,1,1,1,1,1,1,1,1,1,1,1")
+             .replace(SmallTmx("").find("source="), 7, "trans=\"ff00zz\" source="),
+         {},
+         "<DIR>/level.tmx: the tile set's transparent colour is \"ff00zz\", not a colour of six "
+         "hex digits such as ff00ff"},
         {"a map name too long for _map",
          SmallTmx("1,1,1,1,1,1,1,1,1,1,1,1"),
          {"-f", "abcdefghijklmn", "-a", "bg"},
@@ -214,6 +220,54 @@ TEST(ExportTiled, RefusalsNameTheFileAndWriteNothing) {
         EXPECT_EQ(EntriesIn(dir.Path()), before);
         EXPECT_EQ(ReadFileBytes(map), r.map);
     }
+}
+
+// The keyed fixtures import only with their key: unkeyed, their indexed tile
+// has colours of two banks. The .tmx and the .tmj key the same tile sets in
+// their other places and give the same set and map.
+TEST(ExportTiled, TheTileSetsTransparentColourIsColourZero) {
+    TempDir dir;
+    for (const char* file : {"keyed.tmx", "keyed.tmj", "keyed8.png", "keyed8.tsj",
+                             "keyed_colour.png", "keyed_colour.tsx"})
+        std::filesystem::copy_file(kTiledFixtures + file, dir.File(file));
+    std::vector<std::string> outputs;
+    for (const char* map : {"keyed.tmx", "keyed.tmj"}) {
+        SCOPED_TRACE(map);
+        const std::string stem = std::string(map).substr(6);
+        const testing::ExportRun run =
+            RunExportLibrary({"tiled", dir.File(map), "--colours", "16", "-q", "--save-set",
+                              dir.File(stem + ".tlx"), "--save-map", dir.File(stem + ".tlm")});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "");
+        outputs.push_back(ReadFileBytes(dir.File(stem + ".tlx")) +
+                          ReadFileBytes(dir.File(stem + ".tlm")));
+        const SpriteSetLoad loaded = LoadSpriteSetFile(dir.File(stem + ".tlx"));
+        ASSERT_TRUE(loaded.document) << loaded.failure.text;
+        bool magentaShown = false;
+        const SpriteSet& set = loaded.document->set;
+        for (int t = 0; t < set.Count(); ++t)
+            for (int y = 0; y < 8; ++y)
+                for (int x = 0; x < 8; ++x) {
+                    const int value = set.At(t).GetPixel(x, y);
+                    const PaletteEntry& e =
+                        set.palette[static_cast<size_t>(set.At(t).GetBank() * 16 + value)];
+                    // Only 250, 0, 250 shows as GBA magenta; ff00ff is never a colour.
+                    if (value != 0 && e.red == 31 && e.green == 0 && e.blue == 31)
+                        magentaShown = true;
+                }
+        EXPECT_TRUE(magentaShown);
+    }
+    EXPECT_EQ(outputs[0], outputs[1]);
+
+    // Without its key the same .tmx is refused.
+    std::string unkeyed = ReadFileBytes(dir.File("keyed.tmx"));
+    unkeyed.erase(unkeyed.find(" trans=\"ff00ff\""), 15);
+    WriteFileBytes(dir.File("unkeyed.tmx"), unkeyed);
+    const testing::ExportRun run =
+        RunExportLibrary({"tiled", dir.File("unkeyed.tmx"), "--colours", "16", "-q", "--save-set",
+                          dir.File("u.tlx"), "--save-map", dir.File("u.tlm")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("has colours of palette banks 2 and 7"));
 }
 
 // An output that is a file the run reads, or another output, through a link
