@@ -14,7 +14,8 @@
 // an 8-bit indexed one of four tiles, each of its own bank, or true-colour
 // ones whose tiles need two banks, or whose last tile has too many colours
 // for one; the byte before the last picks them in turn (and an image named
-// with "colour" is always true-colour).
+// with "colour" is always true-colour). The keyed seeds key colour 17 of the
+// indexed one, 11ee08, as the tile set's transparent colour.
 namespace {
 
 tilvane::IndexedImage FixedImage() {
