@@ -188,9 +188,8 @@ std::optional<TiledFault> Importer::CutTile(size_t index, const DecodedBitmap& i
     for (int y = 0; y < kSide; ++y) {
         for (int x = 0; x < kSide; ++x) {
             const uint8_t p = pixels[static_cast<size_t>(x + y * kSide)];
-            const int value = clear[static_cast<size_t>(x + y * kSide)] ? 0
-                              : *sixteen                                ? p & 0x0F
-                                                                        : p;
+            int value = *sixteen ? p & 0x0F : p;
+            if (clear[static_cast<size_t>(x + y * kSide)]) value = 0;
             tile.SetPixel(x, y, value);
             // Colour 0 shows the backdrop whatever its entry holds.
             if (value == 0) continue;

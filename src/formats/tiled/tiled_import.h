@@ -48,14 +48,13 @@ struct TiledImport {
 // options.intoPalette. A tile set's transparent colour is colour 0 wherever
 // it shows: the palette entries of exactly that colour in an indexed image
 // (which then tell no bank), the pixels of it in a true-colour one. A
-// true-colour image's colours go into the palette
-// entries no indexed image takes (in 256-colour mode, sharing the entries of
-// the same colour); in 16-colour mode its tiles go into its gba_bank, else
-// are packed into the fewest banks from options.intoPalette on that no
-// indexed image's tiles and no gba_bank take. Flips become the entries'
-// flips; anti-diagonal flips, which the GBA cannot show, refuse the map, as do
-// gids of no tile set, tiles whose colours span two banks and colours that
-// do not fit.
+// true-colour image's colours go into the palette entries no indexed image
+// takes (in 256-colour mode, sharing the entries of the same colour); in
+// 16-colour mode its tiles go into its gba_bank, else are packed into the
+// fewest banks from options.intoPalette on that no indexed image's tiles and
+// no gba_bank take. Flips become the entries' flips; anti-diagonal flips,
+// which the GBA cannot show, refuse the map, as do gids of no tile set, tiles
+// whose colours span two banks and colours that do not fit.
 TiledImport ImportTiledMap(const TiledMap& map, const TiledImportOptions& options,
                            const TiledImageLoader& load);
 

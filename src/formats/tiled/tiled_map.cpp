@@ -156,7 +156,7 @@ std::optional<std::string> TransparentOf(std::string_view value, std::optional<u
         if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
         if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
         hex = d >= 0;
-        rgb = rgb << 4 | static_cast<uint32_t>(d);
+        if (hex) rgb = rgb << 4 | static_cast<uint32_t>(d);
     }
     if (!hex) {
         // A hostile file's text is quoted only so far.
