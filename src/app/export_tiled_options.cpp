@@ -29,7 +29,8 @@ std::optional<std::string> CheckTiledOptions(const ExportOptions& options, bool 
 
 std::string TiledUsage() {
     return "Tiled form (an orthogonal .tmx or .tmj of 8x8 tiles; rotated cells are refused;\n"
-           "tile set images indexed or true-colour, PNG or BMP):\n"
+           "tile set images indexed or true-colour, PNG or BMP; a tile set's transparent\n"
+           "colour is colour 0):\n"
            "      --save-set FILE   the tile sets' tiles in order as 8x8 sprites tile0, ...\n"
            "      --save-map FILE   the map, of the smallest GBA size that holds the layer\n"
            "      --layer NAME      the tile layer to take when the map has several\n"
