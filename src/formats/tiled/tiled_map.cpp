@@ -193,6 +193,29 @@ std::optional<TiledFault> ReadTileSetFile(std::string_view bytes, const std::str
     return std::nullopt;
 }
 
+std::optional<TiledFault> AddTileSet(
+    std::vector<TiledTileSet>& tileSets, std::optional<long long> firstGid,
+    const std::string& source, const std::string& path, const TiledFileSource& files,
+    const std::function<std::optional<std::string>(TiledTileSet&)>& inside) {
+    if (tileSets.size() == kMaxTiledTileSets) {
+        return TiledFault{
+            path, "the map has more than " + std::to_string(kMaxTiledTileSets) + " tile sets"};
+    }
+    TiledTileSet& t = tileSets.emplace_back();
+    if (!firstGid || *firstGid < 1 || *firstGid > 0x0FFFFFFF)
+        return TiledFault{path, "a tile set has no firstgid from 1 to 268435455"};
+    t.firstGid = static_cast<uint32_t>(*firstGid);
+    if (source.empty()) {
+        t.file = path;
+        if (auto fault = inside(t)) return TiledFault{path, *fault};
+        return std::nullopt;
+    }
+    const std::string file = PathBeside(path, source);
+    const TiledFileBytes read = files(file);
+    if (!read.bytes) return TiledFault{file, read.failure};
+    return ReadTileSetFile(*read.bytes, file, t);
+}
+
 }  // namespace tiled
 
 TiledMapRead ReadTiledMap(std::string_view bytes, const std::string& path, const std::string& layer,

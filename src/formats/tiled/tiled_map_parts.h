@@ -59,6 +59,12 @@ std::optional<std::string> ColoursOf(std::string_view value, std::optional<int>&
 std::optional<TiledFault> ReadTileSetFile(std::string_view bytes, const std::string& file,
                                           TiledTileSet& tileSet);
 
+// Adds the tile set of one entry of a map: its first gid checked, then read
+// inside the map by inside, or from the file source names beside the map.
+std::optional<TiledFault> AddTileSet(
+    std::vector<TiledTileSet>& tileSets, std::optional<long long> firstGid,
+    const std::string& source, const std::string& path, const TiledFileSource& files,
+    const std::function<std::optional<std::string>(TiledTileSet&)>& inside);
 // The XML and the JSON reader of a map, and of a tile set file.
 TiledMapRead ReadTmx(std::string_view bytes, const std::string& path, const std::string& layer,
                      const TiledFileSource& files);

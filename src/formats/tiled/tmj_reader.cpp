@@ -181,27 +181,11 @@ TiledMapRead ReadTmj(std::string_view bytes, const std::string& path, const std:
     if (const Json* tileSets = Field(json, "tilesets")) {
         if (!tileSets->is_array()) return Failed(path, "the map's tile sets are not an array");
         for (const Json& node : *tileSets) {
-            if (map.tileSets.size() == kMaxTiledTileSets) {
-                return Failed(path, "the map has more than " + std::to_string(kMaxTiledTileSets) +
-                                        " tile sets");
-            }
             if (!node.is_object()) return Failed(path, "a tile set of the map is not an object");
-            TiledTileSet& t = map.tileSets.emplace_back();
-            const auto firstGid = IntField(node, "firstgid");
-            if (!firstGid || *firstGid < 1 || *firstGid > 0x0FFFFFFF)
-                return Failed(path, "a tile set has no firstgid from 1 to 268435455");
-            t.firstGid = static_cast<uint32_t>(*firstGid);
-            const std::string source = TextField(node, "source");
-            if (source.empty()) {
-                t.file = path;
-                if (auto fault = TileSetOf(node, path, t)) return Failed(path, *fault);
-                continue;
-            }
-            const std::string file = PathBeside(path, source);
-            const TiledFileBytes read = files(file);
-            if (!read.bytes) return Failed(file, read.failure);
-            if (auto fault = ReadTileSetFile(*read.bytes, file, t))
-                return Failed(fault->file, fault->text);
+            const auto fault =
+                AddTileSet(map.tileSets, IntField(node, "firstgid"), TextField(node, "source"),
+                           path, files, [&](TiledTileSet& t) { return TileSetOf(node, path, t); });
+            if (fault) return Failed(fault->file, fault->text);
         }
     }
     if (auto fault = CheckTileSets(map.tileSets))

@@ -174,26 +174,10 @@ TiledMapRead ReadTmx(std::string_view bytes, const std::string& path, const std:
     }
 
     for (const pugi::xml_node& node : root.children("tileset")) {
-        if (map.tileSets.size() == kMaxTiledTileSets) {
-            return Failed(
-                path, "the map has more than " + std::to_string(kMaxTiledTileSets) + " tile sets");
-        }
-        TiledTileSet& t = map.tileSets.emplace_back();
-        const auto firstGid = IntAttribute(node, "firstgid");
-        if (!firstGid || *firstGid < 1 || *firstGid > 0x0FFFFFFF)
-            return Failed(path, "a tile set has no firstgid from 1 to 268435455");
-        t.firstGid = static_cast<uint32_t>(*firstGid);
-        const std::string source = node.attribute("source").value();
-        if (source.empty()) {
-            t.file = path;
-            if (auto fault = TileSetOf(node, path, t)) return Failed(path, *fault);
-            continue;
-        }
-        const std::string file = PathBeside(path, source);
-        const TiledFileBytes read = files(file);
-        if (!read.bytes) return Failed(file, read.failure);
-        if (auto fault = ReadTileSetFile(*read.bytes, file, t))
-            return Failed(fault->file, fault->text);
+        const auto fault = AddTileSet(map.tileSets, IntAttribute(node, "firstgid"),
+                                      node.attribute("source").value(), path, files,
+                                      [&](TiledTileSet& t) { return TileSetOf(node, path, t); });
+        if (fault) return Failed(fault->file, fault->text);
     }
     if (auto fault = CheckTileSets(map.tileSets))
         return Failed(fault->file.empty() ? path : fault->file, fault->text);
